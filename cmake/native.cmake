@@ -2,24 +2,24 @@
 find_package(GTest REQUIRED)
 find_package(Iconv REQUIRED)
 
+# The code page table the portable codec calls: iconv's CP936.
 file(GLOB VORNICK_NATIVE_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
-if(VORNICK_NATIVE_SOURCES)
-  target_sources(vornick_core PRIVATE ${VORNICK_NATIVE_SOURCES})
-endif()
-target_link_libraries(vornick_core PUBLIC Iconv::Iconv)
+target_sources(vornick_platform PRIVATE ${VORNICK_NATIVE_SOURCES})
+target_link_libraries(vornick_platform PUBLIC Iconv::Iconv)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp tests/unit/fakes/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
 target_include_directories(unit_tests PRIVATE tests/unit)
-target_link_libraries(unit_tests PRIVATE vornick_core GTest::gtest GTest::gtest_main GTest::gmock)
+target_link_libraries(unit_tests PRIVATE vornick_app GTest::gtest GTest::gtest_main GTest::gmock)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 option(VORNICK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(VORNICK_FUZZ)
   # The core again, instrumented, so the fuzzer sees coverage inside it and the sanitizers check it.
+  file(GLOB VORNICK_CORE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/engine/*.cpp src/store/*.cpp)
   add_library(vornick_core_fuzz STATIC ${VORNICK_CORE_SOURCES} ${VORNICK_NATIVE_SOURCES})
-  target_include_directories(vornick_core_fuzz PUBLIC src)
+  target_include_directories(vornick_core_fuzz PUBLIC ${CMAKE_BINARY_DIR}/layers/store)
   target_link_libraries(vornick_core_fuzz PUBLIC Iconv::Iconv)
   target_compile_options(vornick_core_fuzz PRIVATE -fsanitize=fuzzer-no-link,address,undefined)
   file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS tests/fuzz/*.cpp)
@@ -30,4 +30,10 @@ if(VORNICK_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   endforeach()
+endif()
+
+# The native Linux program and its adapter tests (Qt 6 Widgets, X11).
+option(VORNICK_LINUX_APP "Build the native Linux program (needs Qt 6 and the X11 libraries)" ON)
+if(VORNICK_LINUX_APP)
+  include(cmake/linux.cmake)
 endif()

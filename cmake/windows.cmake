@@ -9,11 +9,14 @@ endif()
 
 file(GLOB VORNICK_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER VORNICK_WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-# The code page table is called by the portable core, so it is built into it (as iconv's is on Linux).
+# The code page table is called by the portable codec, so it is built into the ports' layer (as iconv's is
+# on Linux).
 list(FILTER VORNICK_WIN32_SOURCES EXCLUDE REGEX "/code_page_936\\.cpp$")
-target_sources(vornick_core PRIVATE src/platform/win32/code_page_936.cpp)
+target_sources(vornick_platform PRIVATE src/platform/win32/code_page_936.cpp)
+# The adapters see the whole tree: the entry point wires the application to them.
 add_library(vornick_win32 STATIC ${VORNICK_WIN32_SOURCES})
-target_link_libraries(vornick_win32 PUBLIC vornick_core
+target_include_directories(vornick_win32 PUBLIC src)
+target_link_libraries(vornick_win32 PUBLIC vornick_app
   user32 gdi32 comctl32 shell32 ole32 uuid advapi32 msimg32)  # comdlg32: loaded when the colour dialog opens
 
 add_executable(vornick WIN32 src/platform/win32/main.cpp res/vornick.rc)

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/ports.h"
+#include "engine/ports.h"
 #include "platform/events.h"
 
 namespace vornick {
 
 class App : public EventSink {
  public:
-  App(Form& form, System& system) : ports_{form, system, state_} {}
+  App(Form& form, Input& input, WindowSystem& windows, Files& files) : ports_{form, input, windows, files, state_} {}
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override;
 

@@ -24,7 +24,7 @@ void OnAutoMinimizeClicked(Ports& ports) {
 }
 
 void OnFillDelaysClicked(Ports& ports) {
-  const std::string delay = IntegerToText(TextToInteger(ports.form.Text("X坐标总延时")));
+  const std::string delay = IntegerToText(TextToInteger(ports.form.Text(kFillDelayBox)));
   PointTable table(ports.form);
   for (int row = 1; row <= kRowCount; ++row) table.SetDelayText(row, delay);
   ports.form.SetText(kStatusLabel, "延时已写入！");

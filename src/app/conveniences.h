@@ -2,14 +2,9 @@
 // without starting a run. None of them waits.
 #pragma once
 
-#include "app/ports.h"
+#include "engine/ports.h"
 
 namespace vornick {
-
-inline constexpr std::string_view kKeepOnTopBox = "保持最前";
-inline constexpr std::string_view kAutoMinimizeBox = "自动最小化";
-inline constexpr std::string_view kClickThroughOffButton = "关闭穿透";
-inline constexpr std::string_view kClickThroughOnButton = "开启穿透";
 
 void OnKeepOnTopClicked(Ports& ports);
 void OnAutoMinimizeClicked(Ports& ports);

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/conveniences.h"
-#include "engine/run_control.h"
+#include "app/run_control.h"
 #include "store/settings_file.h"
 
 namespace vornick {
@@ -11,7 +11,7 @@ void OnMainWindowCreated(Ports& ports) {
   SetUpEmergencyStop(ports);  // hotkey and stop handler first: Alt+A works from the first show
   InitialiseAutoMinimize(ports);
   // Keep this the last step: the table is loaded once everything else is set up.
-  LoadTable(ports.form, ports.system);
+  LoadTable(ports.form, ports.files);
 }
 
 }  // namespace vornick

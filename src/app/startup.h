@@ -2,7 +2,7 @@
 // once, after every control exists and before the window is first shown.
 #pragma once
 
-#include "app/ports.h"
+#include "engine/ports.h"
 
 namespace vornick {
 

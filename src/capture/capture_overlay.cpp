@@ -1,6 +1,5 @@
 #include "capture/capture_overlay.h"
 
-#include "app/conveniences.h"
 #include "capture/capture_form.h"
 #include "capture/crosshair.h"
 #include "capture/point_entry.h"
@@ -8,11 +7,10 @@
 namespace vornick {
 namespace {
 
-constexpr std::string_view kColourPicker = "颜色选择器1";
 constexpr std::int32_t kPollPeriodMs = 30;
 
 void SetUp(Ports& ports, Form& overlay) {
-  System& system = ports.system;
+  WindowSystem& system = ports.windows;
   system.SelectRawMouse(kInputDevice, true);
   system.SetRawInputPollPeriod(kInputDevice, kPollPeriodMs);
   system.InitialiseRawInput(kInputDevice);
@@ -22,10 +20,9 @@ void SetUp(Ports& ports, Form& overlay) {
   overlay.Set(kCaptureWindow, Prop::BackColour, static_cast<std::int32_t>(kOverlayKeyColour));
   overlay.Set(kReadOut, Prop::BackColour, static_cast<std::int32_t>(kOverlayKeyColour));
 
-  system.SetLayered(kCaptureWindow);
-  system.SetColourKey(kCaptureWindow, kOverlayKeyColour);
   // The switch that turns click-through on is visible while it is off.
-  if (ports.form.Get(kClickThroughOnButton, Prop::Visible) != 1) system.SetClickThrough(kCaptureWindow);
+  system.SetOverlayLook(kCaptureWindow,
+                        {kOverlayKeyColour, ports.form.Get(kClickThroughOnButton, Prop::Visible) != 1});
 
   ports.form.Set(ports.form.WindowName(), Prop::PositionState, kPositionMinimised);
 }
@@ -45,9 +42,9 @@ class CaptureOverlay : public WindowEvents {
       // The program may be closing: its main window is gone then.
       if (ports_.form.Alive()) ports_.form.Set(ports_.form.WindowName(), Prop::PositionState, kPositionNormal);
     } else if (control == kCrosshairTimer && event == Event::Tick) {
-      CrosshairTick(*overlay_, ports_.system);
+      CrosshairTick(*overlay_, ports_.input, ports_.windows);
     } else if (control == kReadOutTimer && event == Event::Tick) {
-      ReadOutTick(*overlay_, ports_.system);
+      ReadOutTick(*overlay_, ports_.input, ports_.windows);
     } else if (control == kInputDevice && event == Event::InputState) {
       EnterCapturedPoint(ports_, a, b);
     }
@@ -62,7 +59,7 @@ class CaptureOverlay : public WindowEvents {
 
 void OpenCaptureOverlay(Ports& ports) {
   CaptureOverlay overlay(ports);
-  ports.system.OpenModal(CaptureFormSpec(), overlay);
+  ports.windows.OpenModal(CaptureFormSpec(), overlay);
 }
 
 }  // namespace vornick

@@ -3,11 +3,9 @@
 // capture click or Esc, and the main window restored afterwards.
 #pragma once
 
-#include "app/ports.h"
+#include "engine/ports.h"
 
 namespace vornick {
-
-inline constexpr std::string_view kCrosshairPicture = "准星";
 
 // Handler of a left-button press on the crosshair picture: returns once the
 // overlay has closed.

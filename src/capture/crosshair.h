@@ -6,7 +6,8 @@
 #include <string>
 
 #include "platform/form.h"
-#include "platform/system.h"
+#include "platform/input.h"
+#include "platform/window_system.h"
 
 namespace vornick {
 
@@ -14,11 +15,11 @@ std::string ReadOutText(std::int32_t screen_x, std::int32_t screen_y);
 
 // Keeps the overlay on top and moves the lines to the cursor, stretched over
 // the screen's width and height.
-void CrosshairTick(Form& overlay, System& system);
+void CrosshairTick(Form& overlay, Input& input, WindowSystem& windows);
 
 // Writes the cursor's screen coordinates into the read-out and places it
 // below and to the right of the cursor, inside the screen's right and bottom
 // edges.
-void ReadOutTick(Form& overlay, System& system);
+void ReadOutTick(Form& overlay, Input& input, WindowSystem& windows);
 
 }  // namespace vornick

@@ -12,15 +12,15 @@ void EnterCapturedPoint(Ports& ports, std::int32_t index, std::int32_t code) {
   PointTable table(ports.form);
   for (int row = 1; row <= kRowCount; ++row) {
     if (table.IsRowOccupied(row)) continue;
-    table.SetXText(row, IntegerToText(ports.system.CursorX()));
-    table.SetYText(row, IntegerToText(ports.system.CursorY()));
+    table.SetXText(row, IntegerToText(ports.input.CursorX()));
+    table.SetYText(row, IntegerToText(ports.input.CursorY()));
     ports.form.SetText(kStatusLabel, "坐标" + IntegerToText(row) + "写入成功！");
-    ports.system.CloseRequest(kCaptureWindow);
+    ports.windows.CloseRequest(kCaptureWindow);
     return;
   }
   ports.form.SetText(kStatusLabel, "您已成功写入所有坐标，请点启动开始运行！");
-  ports.system.CloseRequest(kCaptureWindow);
-  ports.system.ShowMessage("坐标已满，请开始运行！", "警告:");
+  ports.windows.CloseRequest(kCaptureWindow);
+  ports.windows.ShowMessage("坐标已满，请开始运行！", "警告:");
 }
 
 }  // namespace vornick

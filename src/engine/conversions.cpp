@@ -4,23 +4,11 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/ascii.h"
+#include "platform/utf8.h"
+
 namespace vornick {
 namespace {
-
-// Length of the UTF-8 sequence starting at text[i] and its code point; 0 when
-// the bytes there are not a complete, well-formed sequence.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t len = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > text.size()) return 0;
-  cp = lead & (0x7F >> len);
-  for (std::size_t k = 1; k < len; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  return len;
-}
 
 // The characters whose code page 936 forms fold: A1 A1, A1 AB, A1 EE, A1 EF
 // and the row A3 A1..A3 FE (which holds U+FF01..U+FF5D, with U+FFE5 at A3 A4
@@ -40,11 +28,9 @@ char FoldedAscii(char32_t cp) {
   return 0;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::size_t SkipSpace(std::string_view s, std::size_t i) {
-  while (i < s.size() && IsSpace(s[i])) ++i;
+  while (i < s.size() && IsAsciiSpace(s[i])) ++i;
   return i;
 }
 
@@ -60,9 +46,10 @@ std::string FullWidthFolding(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t cp = 0;
-    const std::size_t len = DecodeUtf8(text, i, cp);
-    if (len == 0) {
+    std::size_t next = i;
+    const char32_t cp = utf8::Next(text, next);
+    const std::size_t len = next - i;
+    if (cp == utf8::kInvalid) {
       // A broken sequence: copy the stray byte, it cannot be part of a number.
       out.push_back(static_cast<char>(c));
       ++i;
@@ -85,7 +72,7 @@ double TextToNumber(std::string_view text) {
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
   bool digits = false, point = false;
   for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
+    if (IsAsciiDigit(s[i])) {
       digits = true;
     } else if (s[i] == '.' && !point) {
       point = true;
@@ -100,7 +87,7 @@ double TextToNumber(std::string_view text) {
     std::string exponent = "e";
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
     const std::size_t first_digit = j;
-    while (j < s.size() && IsDigit(s[j])) exponent.push_back(s[j++]);
+    while (j < s.size() && IsAsciiDigit(s[j])) exponent.push_back(s[j++]);
     if (j > first_digit) number += exponent;
   }
   // strtod rounds to nearest and gives +-inf on overflow; the program never
@@ -114,7 +101,7 @@ std::int32_t TextToInteger(std::string_view text) {
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   std::uint32_t value = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) value = value * 10u + static_cast<std::uint32_t>(s[i] - '0');
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) value = value * 10u + static_cast<std::uint32_t>(s[i] - '0');
   if (negative) value = 0u - value;
   return static_cast<std::int32_t>(value);
 }

@@ -6,20 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/control_names.h"
 #include "platform/form.h"
 
 namespace vornick {
-
-constexpr int kRowCount = 10;
-
-// Control names of row N (1..10).
-std::string XControl(int row);      // "X坐标N"
-std::string YControl(int row);      // "Y坐标N"
-std::string KindControl(int row);   // "X坐标指令N"
-std::string DelayControl(int row);  // "X坐标延时N"
-
-inline constexpr std::string_view kLoopCountControl = "循环次数编辑框";
-inline constexpr std::string_view kEndDelayControl = "编辑框1";
 
 // A field holding exactly its own row's placeholder reads as empty to the runner.
 std::string XPlaceholderText(int row);  // same text as XControl(row)
@@ -33,7 +23,7 @@ class PointTable {
   std::string YText(int row) const;
   std::string DelayText(int row) const;
   // Selected index of the row's combo box, -1 when nothing is selected.
-  std::int32_t ClickKind(int row) const;
+  std::int32_t KindIndex(int row) const;
 
   void SetXText(int row, std::string_view text);
   void SetYText(int row, std::string_view text);

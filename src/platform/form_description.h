@@ -1,5 +1,5 @@
 // A window described as data: one row per control, places and sizes at 96 DPI.
-// The Win32 adapter builds real windows from it; the test fake builds a map.
+// Each adapter builds real windows from it; the test fake builds a map.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,6 @@ struct ControlSpec {
   std::vector<std::string> items;  // combo box items; item 0 starts selected
   std::int32_t timer_ms = 0;       // timers: period at creation, 0 = stopped
   Colour picked = 0;               // colour picker: initial colour
-  enum class Align { Left, Centre, CentreTop } align = Align::Left;
 };
 
 // A control at its place, everything else as the defaults above.
@@ -98,11 +97,6 @@ struct WindowSpec {
   std::vector<MenuSpec> menu;
   std::vector<ControlSpec> controls;
 
-  const ControlSpec* Find(std::string_view control) const {
-    for (const auto& c : controls)
-      if (c.name == control) return &c;
-    return nullptr;
-  }
   // kFirstControlId + index, or -1 for an unknown name.
   int ControlId(std::string_view control) const {
     for (std::size_t i = 0; i < controls.size(); ++i)

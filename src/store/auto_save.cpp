@@ -6,10 +6,6 @@
 namespace vornick {
 namespace {
 
-constexpr std::string_view kAutoSaveBox = "选择框1";
-constexpr std::string_view kAutoSaveLabel = "自动保存";
-constexpr std::string_view kCountdownTimer = "时钟4";
-constexpr std::string_view kSavePollTimer = "时钟3";
 constexpr std::int32_t kArmed = 16;  // the first tick shows 15
 constexpr std::int32_t kDue = 1;
 
@@ -23,7 +19,7 @@ void OnAutoSaveBoxClicked(Ports& ports) {
   }
   ports.form.Set(kCountdownTimer, Prop::TimerPeriod, 0);
   // The old countdown stays readable for a second; a check within it re-arms at once.
-  if (!ports.system.PacedDelay(1000)) return;  // the window is closing
+  if (!ports.input.PacedDelay(1000)) return;  // the window is closing
   ports.form.SetText(kAutoSaveLabel, "勾选后15s自动覆盖一次！");
 }
 
@@ -40,7 +36,7 @@ void OnAutoSaveCountdownTick(Ports& ports) {
 void OnAutoSavePoll(Ports& ports) {
   ports.form.Set(kSavePollTimer, Prop::TimerPeriod, 0);
   if (ports.state.auto_save_countdown != kDue) return;
-  const std::optional<SaveFailure> failure = SaveTable(ports.form, ports.system);
+  const std::optional<SaveFailure> failure = SaveTable(ports.form, ports.files);
   ports.state.auto_save_countdown = kArmed;
   if (failure) ports.form.SetText(kStatusLabel, "当前状态：自动保存失败，15秒后再试！原因：" + failure->reason);
 }

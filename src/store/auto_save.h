@@ -4,7 +4,7 @@
 // itself: one save every 15 seconds.
 #pragma once
 
-#include "app/ports.h"
+#include "engine/ports.h"
 
 namespace vornick {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gbk_codec.h"
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 namespace vornick {
@@ -91,7 +92,7 @@ std::string ToFileText(std::string_view utf8_text, const Text& text) {
 }
 
 // What the system trims around lines, names and values (Ctrl+Z included).
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A'; }
+bool IsSpace(char c) { return IsAsciiSpace(c) || c == '\x1A'; }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);

@@ -19,25 +19,28 @@ std::vector<SettingsKey> BuildKeys() {
   return keys;
 }
 
-// The path the file is really opened at: a bare name lives in the Windows
-// folder, as the profile functions have it.
-std::string OpenedPath(System& system) {
-  std::string path = SettingsFilePath(system);
-  if (path.find_first_of("\\/") == std::string::npos) {
-    std::string folder = system.WindowsFolder();
-    if (!folder.empty() && folder.back() != '\\') folder += '\\';
-    path = folder + path;
-  }
+// `folder` and `name` with one separator between them; a bare name when there is no folder.
+std::string JoinPath(std::string folder, std::string_view name, char separator) {
+  if (!folder.empty() && folder.back() != separator) folder += separator;
+  return folder + std::string(name);
+}
+
+// The path the file is really opened at: a bare name lives in the system's
+// fallback folder, as the profile functions have it.
+std::string OpenedPath(Files& files) {
+  std::string path = SettingsFilePath(files);
+  if (path.find_first_of("\\/") == std::string::npos)
+    path = JoinPath(files.BareNameFolder(), path, files.PathSeparator());
   return path;
 }
 
-std::optional<SaveFailure> Update(System& system, const std::vector<std::pair<std::string_view, std::string>>& values) {
-  const std::string path = OpenedPath(system);
-  System::FileBytes file = system.ReadFileBytes(path);
-  if (file.status == System::FileBytes::Status::Unreadable) return SaveFailure{path, true, file.reason};
-  std::string bytes = file.status == System::FileBytes::Status::Read ? std::move(file.bytes) : std::string();
+std::optional<SaveFailure> Update(Files& files, const std::vector<std::pair<std::string_view, std::string>>& values) {
+  const std::string path = OpenedPath(files);
+  Files::FileBytes file = files.ReadFileBytes(path);
+  if (file.status == Files::FileBytes::Status::Unreadable) return SaveFailure{path, true, file.reason};
+  std::string bytes = file.status == Files::FileBytes::Status::Read ? std::move(file.bytes) : std::string();
   for (const auto& [key, value] : values) bytes = WriteIniValue(bytes, kSettingsSection, key, value);
-  std::string reason = system.ReplaceFileAtomically(path, bytes);
+  std::string reason = files.ReplaceFileAtomically(path, bytes);
   if (!reason.empty()) return SaveFailure{path, false, std::move(reason)};
   return std::nullopt;
 }
@@ -49,30 +52,23 @@ const std::vector<SettingsKey>& SettingsKeys() {
   return keys;
 }
 
-std::string SettingsFilePath(System& system) {
-  std::string folder = system.DocumentsFolder().value_or(std::string());
-  if (!folder.empty() && folder.back() != '\\') folder += '\\';
-  return folder + std::string(kSettingsFileName);
+std::string SettingsFilePath(Files& files) {
+  return JoinPath(files.DocumentsFolder().value_or(std::string()), kSettingsFileName, files.PathSeparator());
 }
 
-
-std::optional<SaveFailure> WriteSettingsValue(System& system, std::string_view key, std::string_view value) {
-  return Update(system, {{key, std::string(value)}});
-}
-
-std::optional<SaveFailure> SaveTable(Form& form, System& system) {
+std::optional<SaveFailure> SaveTable(Form& form, Files& files) {
   std::vector<std::pair<std::string_view, std::string>> values;
   for (const SettingsKey& k : SettingsKeys()) values.emplace_back(k.key, form.Text(k.control));
-  return Update(system, values);
+  return Update(files, values);
 }
 
-void LoadTable(Form& form, System& system) {
+void LoadTable(Form& form, Files& files) {
   // One read for all the keys: nothing can change the file in between, and
   // each read costs a folder lookup and an open (about 1 ms under Wine).
-  const System::FileBytes file = system.ReadFileBytes(OpenedPath(system));
+  const Files::FileBytes file = files.ReadFileBytes(OpenedPath(files));
   for (const SettingsKey& k : SettingsKeys()) {
     std::string text = form.Text(k.control);
-    if (file.status == System::FileBytes::Status::Read)
+    if (file.status == Files::FileBytes::Status::Read)
       text = ReadIniValue(file.bytes, kSettingsSection, k.key).value_or(std::move(text));
     form.SetText(k.control, text);
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/form.h"
-#include "platform/system.h"
+#include "platform/files.h"
 
 namespace vornick {
 
@@ -24,10 +24,10 @@ struct SettingsKey {
 // row delays, then the end delay, stored as "X坐标延时" but held by 编辑框1.
 const std::vector<SettingsKey>& SettingsKeys();
 
-// The documents folder, a backslash unless it already ends in one, and the
-// file name; only the file name when the folder cannot be determined.
+// The documents folder, the system's separator unless it already ends in one,
+// and the file name; only the file name when the folder cannot be determined.
 // Worked out afresh for every use.
-std::string SettingsFilePath(System& system);
+std::string SettingsFilePath(Files& files);
 
 // Why a save did not happen.
 struct SaveFailure {
@@ -36,16 +36,13 @@ struct SaveFailure {
   std::string reason;    // the system's words
 };
 
-// Sets one key in the file; the rest of the file is kept.
-std::optional<SaveFailure> WriteSettingsValue(System& system, std::string_view key, std::string_view value);
-
 // Writes the texts of all 31 boxes in one replacement of the file, so it
 // never holds half a table; the file's other sections and keys are kept.
-std::optional<SaveFailure> SaveTable(Form& form, System& system);
+std::optional<SaveFailure> SaveTable(Form& form, Files& files);
 
 // Sets each of the 31 boxes to its stored value, from one read of the file;
 // a box keeps its own text when the file, the section or the key is missing
 // or the file cannot be read. Writes back unchanged texts too.
-void LoadTable(Form& form, System& system);
+void LoadTable(Form& form, Files& files);
 
 }  // namespace vornick

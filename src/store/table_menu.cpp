@@ -14,11 +14,11 @@ std::string SaveFailureMessage(const SaveFailure& failure) {
 
 }  // namespace
 
-void OnLoadTableMenu(Ports& ports) { LoadTable(ports.form, ports.system); }
+void OnLoadTableMenu(Ports& ports) { LoadTable(ports.form, ports.files); }
 
 void OnSaveTableMenu(Ports& ports) {
-  const std::optional<SaveFailure> failure = SaveTable(ports.form, ports.system);
-  ports.system.ShowMessage(failure ? SaveFailureMessage(*failure) : "已成功保存或覆盖！", "提示：");
+  const std::optional<SaveFailure> failure = SaveTable(ports.form, ports.files);
+  ports.windows.ShowMessage(failure ? SaveFailureMessage(*failure) : "已成功保存或覆盖！", "提示：");
 }
 
 }  // namespace vornick

@@ -23,7 +23,7 @@ class AppFixture : public ::testing::Test {
 
   FakeSystem system;
   FakeForm form{MainFormSpec(), system};
-  App app{form, system};
+  App app{form, system, system, system};
   ProgramState& state = app.state();
 };
 

@@ -73,14 +73,9 @@ TEST_F(CaptureOverlayTest, SetUpFollowsTheClickThroughModeAndThePickerColour) {
         EXPECT_EQ(overlay.Get(control, Prop::TextColour), static_cast<std::int32_t>(green)) << control;
       EXPECT_EQ(overlay.Get("CaptureWindow", Prop::BackColour), static_cast<std::int32_t>(kOverlayKeyColour));
       EXPECT_EQ(overlay.Get("编辑框1", Prop::BackColour), static_cast<std::int32_t>(kOverlayKeyColour));
-      EXPECT_EQ(system.colour_key, kOverlayKeyColour);
-      if (click_through) {
-        EXPECT_EQ(system.ex_style, FakeSystem::kExLayered | FakeSystem::kExTransparent);
-        EXPECT_EQ(system.transparent_tmp, FakeSystem::kExLayered);
-      } else {
-        EXPECT_EQ(system.ex_style, FakeSystem::kExLayered);
-        EXPECT_EQ(system.transparent_tmp, std::nullopt);
-      }
+      ASSERT_TRUE(system.overlay_look.has_value());
+      EXPECT_EQ(system.overlay_look->key, kOverlayKeyColour);
+      EXPECT_EQ(system.overlay_look->click_through, click_through);
       system.PressEscape();
     });
 
@@ -90,10 +85,9 @@ TEST_F(CaptureOverlayTest, SetUpFollowsTheClickThroughModeAndThePickerColour) {
                                          "SelectRawMouse 输入设备1 1",
                                          "SetRawInputPollPeriod 输入设备1 30",
                                          "InitialiseRawInput 输入设备1",
-                                         "SetLayered CaptureWindow",
-                                         "SetColourKey CaptureWindow 16045489"};
-    if (click_through) expected.push_back("SetClickThrough CaptureWindow");
-    expected.insert(expected.end(), {"Shown", "Destroyed"});
+                                         std::string("SetOverlayLook CaptureWindow 16045489 ") + (click_through ? "1" : "0"),
+                                         "Shown",
+                                         "Destroyed"};
     EXPECT_EQ(system.modal_calls, expected) << "click-through " << click_through;
   }
 }
@@ -199,7 +193,7 @@ TEST(ReadOutTest, StaysInsideTheScreensRightAndBottomEdges) {
   for (const auto& c : cases) {
     system.cursor_x = c.cursor_x;
     system.cursor_y = c.cursor_y;
-    ReadOutTick(overlay, system);
+    ReadOutTick(overlay, system, system);
     EXPECT_EQ(overlay.Get("编辑框1", Prop::Left), c.left) << c.cursor_x << "," << c.cursor_y;
     EXPECT_EQ(overlay.Get("编辑框1", Prop::Top), c.top) << c.cursor_x << "," << c.cursor_y;
   }

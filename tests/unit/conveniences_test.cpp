@@ -46,7 +46,7 @@ TEST_F(ConveniencesTest, ClearEmptiesOnlyTheCoordinatesAfterTheStatus) {
     EXPECT_EQ(form.text_writes[row], XControl(row) + "=");
     EXPECT_EQ(form.text_writes[kRowCount + row], YControl(row) + "=");
     EXPECT_EQ(table.DelayText(row), "7");
-    EXPECT_EQ(table.ClickKind(row), 2);
+    EXPECT_EQ(table.KindIndex(row), 2);
   }
   EXPECT_EQ(table.LoopCountText(), "5");
   EXPECT_EQ(table.EndDelayText(), "300");

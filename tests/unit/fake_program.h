@@ -10,7 +10,7 @@
 #include "app/main_form.h"
 #include "engine/conversions.h"
 #include "engine/point_table.h"
-#include "engine/run_control.h"
+#include "app/run_control.h"
 #include "fakes/fake_form.h"
 
 namespace vornick::testing {
@@ -18,7 +18,7 @@ namespace vornick::testing {
 struct FakeProgram {
   FakeSystem system;
   FakeForm form{MainFormSpec(), system};
-  App app{form, system};
+  App app{form, system, system, system};
   ProgramState& state = app.state();
   PointTable table{form};
 

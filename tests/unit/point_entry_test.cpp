@@ -17,7 +17,7 @@ class PointEntryTest : public ::testing::Test {
   testing::FakeSystem system;
   testing::FakeForm form{MainFormSpec(), system};
   ProgramState state;
-  Ports ports{form, system, state};
+  Ports ports{form, system, system, system, state};
   PointTable table{form};
 
   void Fill(int row, const char* x, const char* y) {
@@ -64,7 +64,7 @@ TEST_F(PointEntryTest, WritesTheCursorIntoTheFirstFreeRow) {
     EXPECT_EQ(Rows(), expected) << c.name;
     EXPECT_EQ(form.Text("状态标签"), "坐标" + std::to_string(c.written_row) + "写入成功！") << c.name;
     EXPECT_EQ(system.modal_calls, std::vector<std::string>{"CloseRequest CaptureWindow"}) << c.name;
-    EXPECT_EQ(table.ClickKind(c.written_row), 2) << c.name;
+    EXPECT_EQ(table.KindIndex(c.written_row), 2) << c.name;
     EXPECT_EQ(table.DelayText(c.written_row), "100") << c.name;
   }
   EXPECT_TRUE(system.messages.empty());

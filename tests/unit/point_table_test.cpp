@@ -26,9 +26,9 @@ TEST_F(PointTableTest, RowsMapToTheirControls) {
   EXPECT_EQ(form.Text("X坐标10"), "7");
   EXPECT_EQ(form.Text("Y坐标10"), "8");
   EXPECT_EQ(form.Text("X坐标延时10"), "250");
-  EXPECT_EQ(table.ClickKind(10), 0);
+  EXPECT_EQ(table.KindIndex(10), 0);
   form.Set("X坐标指令3", Prop::Selected, 3);
-  EXPECT_EQ(table.ClickKind(3), 3);
+  EXPECT_EQ(table.KindIndex(3), 3);
   EXPECT_EQ(table.LoopCountText(), "1");
   EXPECT_EQ(table.EndDelayText(), "1000");
 }

@@ -1,4 +1,4 @@
-#include "engine/run_control.h"
+#include "app/run_control.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ TEST(RunControl, AltAWithNoRunStopsTenTimesOverTenSeconds) {
   EXPECT_EQ(shown_after_a_second, kStopped);
   EXPECT_THAT(p.WritesTo(kStatusLabel), ElementsAreArray(std::vector<std::string>(10, kStopped)));
   EXPECT_THAT(p.form.position_history, ElementsAreArray(std::vector<std::int32_t>(10, kPositionNormal)));
-  EXPECT_EQ(p.state.stop_flag, 1);  // until the next Start
+  EXPECT_EQ(p.state.run.stop_flag, 1);  // until the next Start
 }
 
 struct MinimiseCase {
@@ -77,7 +77,7 @@ TEST(RunControl, AStartDuringARunRunsASecondRunNestedInTheFirst) {
   // The nested run completes and leaves the shared StopFlag at 1, so the
   // outer run ends before its next click.
   EXPECT_THAT(p.ClickedRows(), ElementsAre(1, 1, 2));
-  EXPECT_EQ(p.state.pass_counter, 0);
+  EXPECT_EQ(p.state.run.pass_counter, 0);
   EXPECT_EQ(p.Shown(kPassCountLabel), "当前循环次数：1");
   EXPECT_EQ(p.Shown(kStatusLabel), kFinished);
 }
@@ -101,21 +101,20 @@ TEST(RunControl, StartupRegistersAltAAndSaysWhenItCannot) {
     system.hotkey_registration_works = c.registration_works;
     system.hotkey_hook_works = c.hook_works;
     FakeForm form{MainFormSpec(), system};
-    App app{form, system};
+    App app{form, system, system, system};
     system.SetSink(&app);
     app.OnEvent(kMainWindow, Event::Created, 0, 0);
 
     EXPECT_EQ(app.state().hotkey_id, c.hotkey_id);
     EXPECT_EQ(system.hotkey_feedback_control, kHotkeyFeedbackLabel);
-    EXPECT_EQ(system.registered_modifier_code, 4);
-    EXPECT_EQ(system.registered_virtual_key, 65);
+    EXPECT_EQ(system.registered_keys, (Hotkey{Hotkey::kAlt, 'A'}));
     if (c.notice) {
       EXPECT_THAT(form.control(kStatusLabel).text, StartsWith("当前状态："));
       EXPECT_THAT(form.control(kStatusLabel).text, ::testing::HasSubstr("Alt+A"));
     }
     system.PressHotkey();
     system.RunFor(1000);
-    EXPECT_EQ(app.state().stop_flag, c.hotkey_id != 0 ? 1 : 0);
+    EXPECT_EQ(app.state().run.stop_flag, c.hotkey_id != 0 ? 1 : 0);
   }
 }
 

@@ -50,7 +50,7 @@ TEST(SequenceRunner, LoopCountGivesPassesAndRepeats) {
     EXPECT_EQ(p.system.Now(), c.passes * 1000);  // the end delays only
     EXPECT_EQ(p.WritesTo(kStatusLabel).back(), kFinished);
     EXPECT_EQ(p.form.position_history.back(), kPositionNormal);
-    EXPECT_EQ(p.state.pass_counter, 0);
+    EXPECT_EQ(p.state.run.pass_counter, 0);
     if (c.passes == 0) {
       EXPECT_THAT(p.WritesTo(kStatusLabel), ElementsAre(kFinished));
     }
@@ -181,7 +181,7 @@ TEST(SequenceRunner, AltAStopsARunWithZeroDelaysBeforeTheNextClick) {
   };
   p.Start();
   EXPECT_EQ(p.system.clicks.size(), 1234u);
-  EXPECT_EQ(p.state.stop_flag, 1);
+  EXPECT_EQ(p.state.run.stop_flag, 1);
   EXPECT_EQ(p.Shown(kStatusLabel), kFinished);
 }
 

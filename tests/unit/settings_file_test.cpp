@@ -19,20 +19,24 @@ class SettingsFileTest : public testing::AppFixture {
 TEST_F(SettingsFileTest, PathFollowsTheDocumentsFolder) {
   const struct {
     std::optional<std::string> folder;
+    char separator;
     std::string path;
   } cases[] = {
-      {"C:\\Users\\tester\\Documents", kPath},
-      {"D:\\", "D:\\重要配置.ini"},  // a drive root gets no second backslash
-      {std::nullopt, "重要配置.ini"},
-      {"", "重要配置.ini"},
+      {"C:\\Users\\tester\\Documents", '\\', kPath},
+      {"D:\\", '\\', "D:\\重要配置.ini"},  // a drive root gets no second backslash
+      {std::nullopt, '\\', "重要配置.ini"},
+      {"", '\\', "重要配置.ini"},
+      {"/home/tester/文档", '/', "/home/tester/文档/重要配置.ini"},
+      {"/", '/', "/重要配置.ini"},
   };
   for (const auto& c : cases) {
     system.documents_folder = c.folder;
+    system.path_separator = c.separator;
     EXPECT_EQ(SettingsFilePath(system), c.path);
   }
 }
 
-TEST_F(SettingsFileTest, WithoutADocumentsFolderTheFileLivesInTheWindowsFolder) {
+TEST_F(SettingsFileTest, WithoutADocumentsFolderTheFileLivesInTheBareNameFolder) {
   system.documents_folder = std::nullopt;
   form.SetText("X坐标1", "7");
   ASSERT_FALSE(SaveTable(form, system));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "engine/run_control.h"
+#include "app/run_control.h"
 #include "platform/win32/win32_system.h"
 #include "form_test_support.h"
 #include "test_window.h"
@@ -61,7 +61,7 @@ TEST_F(HotkeyRelayTest, WmHotkeyRunsTheStopRoutineTenTimesInsideItsHandling) {
   SendMessageW(window.hwnd(), WM_HOTKEY, 33001, MAKELPARAM(MOD_ALT, 'A'));
   EXPECT_EQ(stop_calls, 10);  // all of them before SendMessage returned
   EXPECT_GT(MillisecondsSince(start), 1000);
-  EXPECT_EQ(app.state().stop_flag, 1);
+  EXPECT_EQ(app.state().run.stop_flag, 1);
   EXPECT_EQ(Status(), "当前状态：已停止运行！");
 }
 
@@ -73,7 +73,7 @@ TEST_F(HotkeyRelayTest, ClosingTheWindowDuringTheStopSequenceAbandonsIt) {
   EXPECT_FALSE(system.PacedDelay(60000));
   EXPECT_FALSE(window.alive());
   EXPECT_EQ(stop_calls, 1);
-  EXPECT_EQ(app.state().stop_flag, 1);
+  EXPECT_EQ(app.state().run.stop_flag, 1);
   EXPECT_TRUE(form.text_writes.empty()) << form.text_writes.front();  // nothing after the close
 }
 

@@ -9,7 +9,7 @@
 namespace vornick::win32 {
 namespace {
 
-using Status = System::FileBytes::Status;
+using Status = Files::FileBytes::Status;
 
 class SettingsIoTest : public ::testing::Test {
  protected:
@@ -30,13 +30,13 @@ TEST_F(SettingsIoTest, ReadTellsMissingFromUnreadable) {
   EXPECT_EQ(ReadWholeFile(file).status, Status::Missing);
   EXPECT_EQ(ReadWholeFile(folder.File("没有的文件夹\\x.ini")).status, Status::Missing);
 
-  const System::FileBytes folder_read = ReadWholeFile(folder.path());
+  const Files::FileBytes folder_read = ReadWholeFile(folder.path());
   EXPECT_EQ(folder_read.status, Status::Unreadable);
   EXPECT_NE(folder_read.reason.find("(error "), std::string::npos) << folder_read.reason;
 
   const std::string bytes("[\xC5\xE4\xD6\xC3" "1]\r\n\0\xFF", 10);
   testing::TempFolder::WriteBytes(file, bytes);
-  const System::FileBytes read = ReadWholeFile(file);
+  const Files::FileBytes read = ReadWholeFile(file);
   EXPECT_EQ(read.status, Status::Read);
   EXPECT_EQ(read.bytes, bytes);
 

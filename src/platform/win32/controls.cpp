@@ -20,9 +20,7 @@ constexpr int kOneLineHeight = 20;
 
 ChildClass ClassFor(const ControlSpec& layout) {
   constexpr DWORD kTab = WS_TABSTOP;
-  DWORD align = layout.height <= kOneLineHeight ? SS_LEFTNOWORDWRAP : SS_LEFT;
-  if (layout.align == ControlSpec::Align::Centre) align = SS_CENTER | SS_CENTERIMAGE;
-  if (layout.align == ControlSpec::Align::CentreTop) align = SS_CENTER;
+  const DWORD align = layout.height <= kOneLineHeight ? SS_LEFTNOWORDWRAP : SS_LEFT;
   switch (layout.kind) {
     // A disabled label is drawn by the form: the system greys its text out,
     // and the status line is disabled but must stay readable.

@@ -64,8 +64,8 @@ std::string WindowsDirectory() {
   return n > 0 && n <= MAX_PATH ? Narrow(std::wstring_view(buffer, n)) : std::string("C:\\Windows");
 }
 
-System::FileBytes ReadWholeFile(std::string_view path) {
-  using Status = System::FileBytes::Status;
+Files::FileBytes ReadWholeFile(std::string_view path) {
+  using Status = Files::FileBytes::Status;
   FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
@@ -116,7 +116,7 @@ std::string ReplaceWholeFile(std::string_view path, std::string_view bytes) {
 
 std::optional<std::string> Win32System::DocumentsFolder() { return KnownDocumentsFolder(); }
 std::string Win32System::WindowsFolder() { return WindowsDirectory(); }
-System::FileBytes Win32System::ReadFileBytes(std::string_view path) { return ReadWholeFile(path); }
+Files::FileBytes Win32System::ReadFileBytes(std::string_view path) { return ReadWholeFile(path); }
 std::string Win32System::ReplaceFileAtomically(std::string_view path, std::string_view bytes) {
   return ReplaceWholeFile(path, bytes);
 }

@@ -13,7 +13,7 @@ namespace vornick::win32 {
 // FOLDERID_Documents through the known-folder API, without creating it.
 std::optional<std::string> KnownDocumentsFolder();
 std::string WindowsDirectory();
-System::FileBytes ReadWholeFile(std::string_view path);
+Files::FileBytes ReadWholeFile(std::string_view path);
 std::string ReplaceWholeFile(std::string_view path, std::string_view bytes);
 
 }  // namespace vornick::win32

@@ -41,10 +41,10 @@ void FakeSystem::StartTimer(const std::string& id, std::int32_t period_ms, std::
 
 void FakeSystem::StopTimer(const std::string& id) { ++timer_generation_[id]; }
 
-void FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, std::int32_t kind) {
+void FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   cursor_x = x;
   cursor_y = y;
-  clicks.push_back({x, y, kind, now_ms_});
+  clicks.push_back({x, y, static_cast<std::int32_t>(kind), now_ms_});
   now_ms_ += click_cost_ms;
   if (on_click) on_click(clicks.back());
 }
@@ -75,12 +75,10 @@ void FakeSystem::PressHotkeyAt(std::int64_t at_ms) {
   queue_.emplace(std::make_tuple(std::max(at_ms, now_ms_), next_seq_++), std::move(p));
 }
 
-std::int32_t FakeSystem::RegisterHotkey(std::string_view feedback_control, std::int32_t modifier_code,
-                                        std::int32_t virtual_key) {
+std::int32_t FakeSystem::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
   const std::int32_t id = next_hotkey_id_++;
   hotkey_feedback_control = std::string(feedback_control);
-  registered_modifier_code = modifier_code;
-  registered_virtual_key = virtual_key;
+  registered_keys = keys;
   hotkey_id_ = hotkey_registration_works || hotkey_hook_works ? id : 0;
   return hotkey_id_;
 }
@@ -91,7 +89,7 @@ void FakeSystem::ShowMessage(std::string_view text, std::string_view caption) {
   if (message_box_open_ms > 0) (void)DispatchUntil(now_ms_ + message_box_open_ms);
 }
 
-System::FileBytes FakeSystem::ReadFileBytes(std::string_view path) {
+Files::FileBytes FakeSystem::ReadFileBytes(std::string_view path) {
   const std::string key(path);
   if (auto failure = read_failures.find(key); failure != read_failures.end())
     return {FileBytes::Status::Unreadable, {}, failure->second};

@@ -22,7 +22,7 @@ namespace vornick::testing {
 
 class FakeForm;
 
-class FakeSystem : public System {
+class FakeSystem : public Input, public WindowSystem, public Files {
  public:
   FakeSystem();
   ~FakeSystem() override;
@@ -77,19 +77,19 @@ class FakeSystem : public System {
   std::int32_t cursor_x = 0, cursor_y = 0;
   std::int32_t screen_width = 1920, screen_height = 1080;
 
-  // --- System
+  // --- Input
   std::int32_t CursorX() override { return cursor_x; }
   std::int32_t CursorY() override { return cursor_y; }
-  std::int32_t ScreenWidth() override { return screen_width; }
-  std::int32_t ScreenHeight() override { return screen_height; }
-  void SimulateClick(std::int32_t x, std::int32_t y, std::int32_t kind) override;
+  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
-  std::int32_t RegisterHotkey(std::string_view feedback_control, std::int32_t modifier_code,
-                              std::int32_t virtual_key) override;
-  void ShowMessage(std::string_view text, std::string_view caption) override;
+  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
+  std::optional<Hotkey> registered_keys;
 
-  std::int32_t registered_modifier_code = 0, registered_virtual_key = 0;
+  // --- WindowSystem
+  std::int32_t ScreenWidth() override { return screen_width; }
+  std::int32_t ScreenHeight() override { return screen_height; }
+  void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // --- Modal window (fake_system_modal.cpp). Its FakeForm is built from its
   // WindowSpec and raises its events on the handlers given to OpenModal.
@@ -108,15 +108,10 @@ class FakeSystem : public System {
   struct {
     std::int32_t left = 0, top = 0, width = 1920, height = 1040;
   } work_area;
-  // Extended style of the open (or last) modal window, with Win32's bits.
-  static constexpr std::int32_t kExLayered = 0x00080000;
-  static constexpr std::int32_t kExTransparent = 0x00000020;
-  static constexpr std::int32_t kExInitial = 0x00040000;  // WS_EX_APPWINDOW, whatever a new window has
-  std::int32_t ex_style = kExInitial;
-  std::optional<std::int32_t> transparent_tmp;  // the "transparent_tmp" property
-  std::optional<Colour> colour_key;
+  // The look of the open (or last) modal window; nothing until it is given one.
+  std::optional<OverlayLook> overlay_look;
   // Every call about the modal window and its device, in order
-  // ("OpenModal CaptureWindow", "SetColourKey 16045489", "Destroyed", ...).
+  // ("OpenModal CaptureWindow", "SetOverlayLook CaptureWindow 16045489 1", "Destroyed", ...).
   std::vector<std::string> modal_calls;
 
   // --- The physical mouse: buttons 0 (primary), 1 and 2. The raw input
@@ -128,16 +123,15 @@ class FakeSystem : public System {
   void OpenModal(const WindowSpec& layout, WindowEvents& events) override;
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
-  void SetLayered(std::string_view window) override;
-  void SetColourKey(std::string_view window, Colour key) override;
-  void SetClickThrough(std::string_view window) override;
+  void SetOverlayLook(std::string_view window, OverlayLook look) override;
   void SelectRawMouse(std::string_view device, bool on) override;
   void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
   void InitialiseRawInput(std::string_view device) override;
 
   // --- Files: an in-memory disk keyed by full path.
   std::optional<std::string> documents_folder = std::string("C:\\Users\\tester\\Documents");
-  std::string windows_folder = "C:\\Windows";
+  std::string bare_name_folder = "C:\\Windows";
+  char path_separator = '\\';
   std::map<std::string, std::string> files;
   // Reading these paths fails with the given reason; the file stays as it is.
   std::map<std::string, std::string> read_failures;
@@ -151,7 +145,8 @@ class FakeSystem : public System {
   std::vector<Replacement> replacements;
 
   std::optional<std::string> DocumentsFolder() override { return documents_folder; }
-  std::string WindowsFolder() override { return windows_folder; }
+  std::string BareNameFolder() override { return bare_name_folder; }
+  char PathSeparator() override { return path_separator; }
   FileBytes ReadFileBytes(std::string_view path) override;
   std::string ReplaceFileAtomically(std::string_view path, std::string_view bytes) override;
 

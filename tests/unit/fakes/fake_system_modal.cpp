@@ -40,9 +40,7 @@ void FakeSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   m.esc_closes = layout.esc_closes;
   m.events = &events;
   m.form = std::make_unique<FakeForm>(layout, *this, &events);
-  ex_style = kExInitial;
-  transparent_tmp.reset();
-  colour_key.reset();
+  overlay_look.reset();
 
   events.Bind(m.form.get());
   events.OnEvent(layout.name, Event::Created, 0, 0);
@@ -105,23 +103,10 @@ Point FakeSystem::ScreenToClient(std::string_view window, Point screen) {
   return {screen.x - work_area.left, screen.y - work_area.top};
 }
 
-void FakeSystem::SetLayered(std::string_view window) {
-  modal_calls.push_back("SetLayered " + std::string(window));
-  if (IsModal(window)) ex_style = kExLayered;
-}
-
-void FakeSystem::SetColourKey(std::string_view window, Colour key) {
-  modal_calls.push_back("SetColourKey " + std::string(window) + " " + std::to_string(key));
-  if (!IsModal(window)) return;
-  ex_style = kExLayered;
-  colour_key = key;
-}
-
-void FakeSystem::SetClickThrough(std::string_view window) {
-  modal_calls.push_back("SetClickThrough " + std::string(window));
-  if (!IsModal(window)) return;
-  transparent_tmp = ex_style;
-  ex_style = kExLayered | kExTransparent;
+void FakeSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
+  modal_calls.push_back("SetOverlayLook " + std::string(window) + " " + std::to_string(look.key) + " " +
+                        (look.click_through ? "1" : "0"));
+  if (IsModal(window)) overlay_look = look;
 }
 
 void FakeSystem::SelectRawMouse(std::string_view device, bool on) {

@@ -2,15 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
-#include "app/ports.h"
+#include "engine/ports.h"
 
 namespace vornick {
-
-inline constexpr std::string_view kStartButton = "启动";
-// Off-screen label whose feedback event receives the hotkey notifications.
-inline constexpr std::string_view kHotkeyFeedbackLabel = "标签4";
 
 // Click handler of 启动: runs the table to its end. A Start pressed during a
 // run starts a second run nested inside the first one's wait.

@@ -2,18 +2,18 @@
 // program-wide state.
 #pragma once
 
-#include "app/program_state.h"
+#include "engine/program_state.h"
+#include "platform/control_names.h"
 #include "platform/form.h"
 #include "platform/system.h"
 
 namespace vornick {
 
-inline constexpr std::string_view kMainWindow = "MainWindow";
-inline constexpr std::string_view kStatusLabel = "状态标签";
-
 struct Ports {
   Form& form;
-  System& system;
+  Input& input;
+  WindowSystem& windows;
+  Files& files;
   ProgramState& state;
 };
 

@@ -1,0 +1,27 @@
+# The native Linux program: the Qt 6 and X11 adapters, `vornick`, and the adapter tests (run on a
+# virtual display by scripts/test, not by ctest: they need an X server, a window manager and a bus).
+set(CMAKE_AUTOMOC ON)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(X11 REQUIRED)
+if(NOT X11_Xtst_FOUND OR NOT X11_Xi_FOUND OR NOT X11_Xext_FOUND)
+  message(FATAL_ERROR "the native build needs libXtst, libXi and libXext (scripts/setup installs them)")
+endif()
+
+file(GLOB VORNICK_LINUX_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp src/platform/linux/*.h)
+list(FILTER VORNICK_LINUX_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+add_library(vornick_linux STATIC ${VORNICK_LINUX_SOURCES})
+# The adapters see the whole tree: the entry point wires the application to them.
+target_include_directories(vornick_linux PUBLIC src)
+target_link_libraries(vornick_linux PUBLIC vornick_app Qt6::Widgets
+  X11::X11 X11::Xtst X11::Xi X11::Xext)
+
+add_executable(vornick_native src/platform/linux/main.cpp)
+set_target_properties(vornick_native PROPERTIES OUTPUT_NAME vornick)
+target_link_libraries(vornick_native PRIVATE vornick_linux)
+
+file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp tests/linux/*.h)
+if(LINUX_TEST_SOURCES)
+  add_executable(linux_tests ${LINUX_TEST_SOURCES})
+  target_include_directories(linux_tests PRIVATE tests/linux tests/unit)
+  target_link_libraries(linux_tests PRIVATE vornick_linux GTest::gtest GTest::gmock)
+endif()

@@ -1,0 +1,58 @@
+// The Input port: the pointer, synthesised clicks, paced waits and the
+// emergency-stop hotkey. Each adapter implements it for its system; the unit
+// tests use a fake with a virtual clock.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vornick {
+
+// The four entries of a row's click-kind list, in list order.
+enum class ClickKind : std::int32_t { LeftSingle = 0, LeftDouble = 1, RightSingle = 2, RightDouble = 3 };
+
+// A list index as a click kind: anything outside the list clicks once with the left button.
+constexpr ClickKind ClickKindFromIndex(std::int32_t index) {
+  return index >= 0 && index <= 3 ? static_cast<ClickKind>(index) : ClickKind::LeftSingle;
+}
+
+// A key combination as the user presses it: modifiers plus one letter key.
+struct Hotkey {
+  enum Modifier : unsigned { kCtrl = 1, kShift = 2, kAlt = 4 };
+  unsigned modifiers = 0;
+  char letter = 'A';  // 'A'..'Z'
+  bool operator==(const Hotkey&) const = default;
+};
+
+class Input {
+ public:
+  virtual ~Input() = default;
+
+  // The pointer in screen coordinates (physical pixels), read afresh.
+  virtual std::int32_t CursorX() = 0;
+  virtual std::int32_t CursorY() = 0;
+
+  // Moves the pointer to (x, y) and delivers the button events of `kind`
+  // there. "Left" is the button the user calls primary, also with a
+  // left-handed mapping.
+  virtual void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
+
+  // Keeps the window's events flowing and returns after more than `ms`
+  // milliseconds; at once for ms <= 0 without dispatching anything.
+  // Returns false when the program is closing (its main window is gone): the
+  // caller abandons its work and touches no control.
+  [[nodiscard]] virtual bool PacedDelay(std::int32_t ms) = 0;
+
+  // Dispatches a pending emergency-stop notification, and nothing else, so a
+  // run with zero delays can still be stopped.
+  virtual void HandlePendingHotkey() = 0;
+
+  // Watches for `keys` from anywhere on the desktop; each press raises the
+  // Feedback event of `feedback_control` with (identifier, 0) synchronously.
+  // Identifiers count from 33001 per process. When the system's hotkey
+  // service refuses (another program holds the keys), a lower-level watch
+  // stands in. Returns the identifier, or 0 when neither could be set up.
+  virtual std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) = 0;
+};
+
+}  // namespace vornick
