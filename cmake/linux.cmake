@@ -9,15 +9,20 @@ endif()
 
 file(GLOB VORNICK_LINUX_SOURCES CONFIGURE_DEPENDS src/platform/linux/*.cpp src/platform/linux/*.h)
 list(FILTER VORNICK_LINUX_SOURCES EXCLUDE REGEX "/main\\.cpp$")
+if(NOT VORNICK_LINUX_SOURCES)
+  return()
+endif()
 add_library(vornick_linux STATIC ${VORNICK_LINUX_SOURCES})
 # The adapters see the whole tree: the entry point wires the application to them.
 target_include_directories(vornick_linux PUBLIC src)
 target_link_libraries(vornick_linux PUBLIC vornick_app Qt6::Widgets
   X11::X11 X11::Xtst X11::Xi X11::Xext)
 
-add_executable(vornick_native src/platform/linux/main.cpp)
-set_target_properties(vornick_native PROPERTIES OUTPUT_NAME vornick)
-target_link_libraries(vornick_native PRIVATE vornick_linux)
+if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/linux/main.cpp)
+  add_executable(vornick_native src/platform/linux/main.cpp)
+  set_target_properties(vornick_native PROPERTIES OUTPUT_NAME vornick)
+  target_link_libraries(vornick_native PRIVATE vornick_linux)
+endif()
 
 file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp tests/linux/*.h)
 if(LINUX_TEST_SOURCES)

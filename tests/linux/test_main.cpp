@@ -1,0 +1,12 @@
+// The Linux adapter tests run inside one QApplication on a real X display
+// (scripts/x11-env makes a virtual one with a window manager and a bus).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
