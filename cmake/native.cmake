@@ -14,6 +14,29 @@ target_link_libraries(unit_tests PRIVATE vornick_app GTest::gtest GTest::gtest_m
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
+# The layers hold: a header compiles from its own layer and not from one below it, nor from the logic
+# into an adapter. Each probe is one compilation, run by ctest.
+set(VORNICK_LAYER_PROBES
+  "app app/app.h PASS"  "engine app/app.h FAIL"  "engine capture/capture_form.h FAIL"
+  "engine store/settings_file.h FAIL"  "capture store/settings_file.h FAIL"  "store app/main_form.h FAIL"
+  "platform engine/point_table.h FAIL"  "app platform/win32/win32_form.h FAIL")
+foreach(probe ${VORNICK_LAYER_PROBES})
+  separate_arguments(probe)
+  list(GET probe 0 layer)
+  list(GET probe 1 header)
+  list(GET probe 2 expect)
+  string(MAKE_C_IDENTIFIER "${layer}_${header}" name)
+  add_library(layer_probe_${name} OBJECT EXCLUDE_FROM_ALL tests/layers/include_probe.cpp)
+  target_compile_definitions(layer_probe_${name} PRIVATE "VORNICK_PROBE_HEADER=\"${header}\"")
+  target_include_directories(layer_probe_${name} PRIVATE $<TARGET_PROPERTY:vornick_${layer},INTERFACE_INCLUDE_DIRECTORIES>)
+  add_test(NAME "Layers.${layer}_sees_${header}_${expect}"
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_probe_${name})
+  set_tests_properties("Layers.${layer}_sees_${header}_${expect}" PROPERTIES RESOURCE_LOCK layer_probes)
+  if(expect STREQUAL "FAIL")
+    set_tests_properties("Layers.${layer}_sees_${header}_${expect}" PROPERTIES WILL_FAIL TRUE)
+  endif()
+endforeach()
+
 option(VORNICK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(VORNICK_FUZZ)
   # The core again, instrumented, so the fuzzer sees coverage inside it and the sanitizers check it.

@@ -85,7 +85,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < count; ++i) {
     sent.push_back(NowMicroseconds());
     const POINT& at = points[static_cast<std::size_t>(i / repeats) % points.size()];
-    system.SimulateClick(at.x, at.y, 0);
+    system.SimulateClick(at.x, at.y, vornick::ClickKind::LeftSingle);
     if (busy) {
       BusyWait(delay);
     } else if (!system.PacedDelay(delay)) {

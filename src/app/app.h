@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/event_routes.h"
 #include "engine/ports.h"
 #include "platform/events.h"
 
@@ -23,5 +24,8 @@ class App : public EventSink {
   ProgramState state_;
   Ports ports_;
 };
+
+// Every (control, event) of the main window that the program handles.
+std::vector<RoutedEvent> MainWindowRoutes();
 
 }  // namespace vornick

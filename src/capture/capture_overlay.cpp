@@ -1,8 +1,11 @@
 #include "capture/capture_overlay.h"
 
+#include <array>
+
 #include "capture/capture_form.h"
 #include "capture/crosshair.h"
 #include "capture/point_entry.h"
+#include "engine/event_routes.h"
 
 namespace vornick {
 namespace {
@@ -27,7 +30,32 @@ void SetUp(Ports& ports, Form& overlay) {
   ports.form.Set(ports.form.WindowName(), Prop::PositionState, kPositionMinimised);
 }
 
-// Routes the overlay's events to their handlers.
+// What the overlay's handlers work on.
+struct Overlay {
+  Ports& ports;
+  Form& form;
+};
+
+using R = EventRoute<Overlay>;
+
+// Every event of the overlay that the program handles.
+constexpr std::array<R, 5> kRoutes = {
+    R{kCaptureWindow, Event::Created, [](Overlay& o, std::int32_t, std::int32_t) { SetUp(o.ports, o.form); }},
+    R{kCaptureWindow, Event::Destroying,
+      [](Overlay& o, std::int32_t, std::int32_t) {
+        // The program may be closing: its main window is gone then.
+        Form& main = o.ports.form;
+        if (main.Alive()) main.Set(main.WindowName(), Prop::PositionState, kPositionNormal);
+      }},
+    R{kCrosshairTimer, Event::Tick,
+      [](Overlay& o, std::int32_t, std::int32_t) { CrosshairTick(o.form, o.ports.input, o.ports.windows); }},
+    R{kReadOutTimer, Event::Tick,
+      [](Overlay& o, std::int32_t, std::int32_t) { ReadOutTick(o.form, o.ports.input, o.ports.windows); }},
+    R{kInputDevice, Event::InputState,
+      [](Overlay& o, std::int32_t index, std::int32_t code) { EnterCapturedPoint(o.ports, index, code); }},
+};
+
+// Hands the overlay's events to the table while its form is bound.
 class CaptureOverlay : public WindowEvents {
  public:
   explicit CaptureOverlay(Ports& ports) : ports_(ports) {}
@@ -36,18 +64,8 @@ class CaptureOverlay : public WindowEvents {
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override {
     if (overlay_ == nullptr) return;
-    if (control == kCaptureWindow && event == Event::Created) {
-      SetUp(ports_, *overlay_);
-    } else if (control == kCaptureWindow && event == Event::Destroying) {
-      // The program may be closing: its main window is gone then.
-      if (ports_.form.Alive()) ports_.form.Set(ports_.form.WindowName(), Prop::PositionState, kPositionNormal);
-    } else if (control == kCrosshairTimer && event == Event::Tick) {
-      CrosshairTick(*overlay_, ports_.input, ports_.windows);
-    } else if (control == kReadOutTimer && event == Event::Tick) {
-      ReadOutTick(*overlay_, ports_.input, ports_.windows);
-    } else if (control == kInputDevice && event == Event::InputState) {
-      EnterCapturedPoint(ports_, a, b);
-    }
+    Overlay overlay{ports_, *overlay_};
+    Route<Overlay>(kRoutes, overlay, control, event, a, b);
   }
 
  private:
@@ -61,5 +79,7 @@ void OpenCaptureOverlay(Ports& ports) {
   CaptureOverlay overlay(ports);
   ports.windows.OpenModal(CaptureFormSpec(), overlay);
 }
+
+std::vector<RoutedEvent> CaptureOverlayRoutes() { return RoutedEvents<Overlay>(kRoutes); }
 
 }  // namespace vornick

@@ -3,6 +3,9 @@
 // capture click or Esc, and the main window restored afterwards.
 #pragma once
 
+#include <vector>
+
+#include "engine/event_routes.h"
 #include "engine/ports.h"
 
 namespace vornick {
@@ -10,5 +13,8 @@ namespace vornick {
 // Handler of a left-button press on the crosshair picture: returns once the
 // overlay has closed.
 void OpenCaptureOverlay(Ports& ports);
+
+// Every (control, event) of the overlay that the program handles.
+std::vector<RoutedEvent> CaptureOverlayRoutes();
 
 }  // namespace vornick

@@ -126,6 +126,16 @@ TEST(SequenceRunner, EveryClickReadsTheRowAsItIsThen) {
   EXPECT_EQ(edited.kind, 1);
 }
 
+TEST(SequenceRunner, ARowWithoutASelectedKindClicksOnceWithTheLeftButton) {
+  FakeProgram p;
+  p.FillRows({1});
+  p.form.Set(KindControl(1), Prop::Selected, -1);
+  p.Start();
+  ASSERT_EQ(p.system.clicks.size(), 1u);
+  EXPECT_EQ(p.system.clicks[0].kind, static_cast<std::int32_t>(ClickKind::LeftSingle));
+  EXPECT_EQ(ClickKindFromIndex(4), ClickKind::LeftSingle);
+}
+
 TEST(SequenceRunner, LoopCountEditedDuringTheFirstPass) {
   FakeProgram p;
   p.FillRows({1, 2, 3});

@@ -82,7 +82,7 @@ class CaptureOverlayWin32 : public ::testing::Test {
     form = Win32Form::Create(MainFormSpec());
     ASSERT_TRUE(form);
     system.AttachMainWindow(form->hwnd());
-    app = std::make_unique<App>(*form, system);
+    app = std::make_unique<App>(*form, system, system, system);
     form->SetSink(app.get());
     form->Show();
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(form->hwnd()) != FALSE; }));

@@ -31,7 +31,7 @@ class HotkeyRelayTest : public ::testing::Test {
   TestWindow window;
   Win32System system;
   MapForm form{window.hwnd()};
-  App app{form, system};
+  App app{form, system, system, system};
   int stop_calls = 0;
 
   void StartUp() {
@@ -88,7 +88,7 @@ TEST_F(HotkeyRelayTest, AltAReachesTheDispatchThroughThePendingHotkeyCheck) {
     TestWindow main_window, other;
     Win32System sys;
     MapForm frm{main_window.hwnd()};
-    App program{frm, sys};
+    App program{frm, sys, sys, sys};
     if (c.alt_a_taken) {
       ASSERT_TRUE(RegisterHotKey(other.hwnd(), 1, MOD_ALT, 'A'));
     }

@@ -60,7 +60,7 @@ class SettingsStoreTest : public ::testing::Test {
   const std::string file = documents.File("重要配置.ini");
   RealFilesSystem system{documents.path()};
   testing::FakeForm form{MainFormSpec(), system};
-  App app{form, system};
+  App app{form, system, system, system};
 };
 
 TEST_F(SettingsStoreTest, MenuSaveWritesTheFileAndConfirms) {

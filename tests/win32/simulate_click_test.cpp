@@ -59,8 +59,19 @@ class SimulateClickTest : public ::testing::Test {
 };
 
 struct KindCase {
-  std::int32_t kind;
+  ClickKind kind;
   std::vector<UINT> messages;
+};
+
+// The left kinds press the button the user calls primary: the physical right
+// one while the buttons are swapped for a left-handed user.
+class SwappedButtons {
+ public:
+  SwappedButtons() : was_swapped_(SwapMouseButton(TRUE) != FALSE) {}
+  ~SwappedButtons() { SwapMouseButton(was_swapped_); }
+
+ private:
+  bool was_swapped_;
 };
 
 TEST_F(SimulateClickTest, EachKindDeliversItsButtonsAtThePoint) {
@@ -68,10 +79,13 @@ TEST_F(SimulateClickTest, EachKindDeliversItsButtonsAtThePoint) {
   const std::vector<UINT> left_twice = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
   const std::vector<UINT> right = {WM_RBUTTONDOWN, WM_RBUTTONUP};
   const std::vector<UINT> right_twice = {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP};
-  const KindCase cases[] = {{0, left}, {1, left_twice}, {2, right}, {3, right_twice}, {4, left}, {-1, left}};
+  const KindCase cases[] = {{ClickKind::LeftSingle, left},
+                            {ClickKind::LeftDouble, left_twice},
+                            {ClickKind::RightSingle, right},
+                            {ClickKind::RightDouble, right_twice}};
   int x = 20;
   for (const KindCase& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(static_cast<int>(c.kind));
     window.buttons.clear();
     x += 60;  // a new point each time, far from the last: no double click across cases
     const int y = 30 + x / 3;
@@ -93,11 +107,48 @@ TEST_F(SimulateClickTest, ClicksWithNoWaitBetweenThemEachActAtTheirOwnPoint) {
   std::vector<Event> expected;
   for (const auto& p : points) {
     const POINT at = Screen(p[0], p[1]);
-    system.SimulateClick(at.x, at.y, 0);
+    system.SimulateClick(at.x, at.y, ClickKind::LeftSingle);
     expected.push_back({WM_LBUTTONDOWN, p[0], p[1]});
     expected.push_back({WM_LBUTTONUP, p[0], p[1]});
   }
   EXPECT_THAT(Received(expected.size()), ElementsAreArray(expected));
+}
+
+// Injected button events are physical. With the buttons swapped, the left
+// kinds must press the physical right button (which Windows delivers as the
+// primary button's messages) and the right kinds the physical left one.
+// Compared with what the system makes of a bare physical press, because
+// Wine 8 delivers injected buttons unswapped whatever the setting.
+TEST_F(SimulateClickTest, WithSwappedButtonsTheLeftKindsPressThePrimaryButton) {
+  const SwappedButtons left_handed;
+  const auto physical_click = [&](DWORD down, DWORD up, POINT at) {
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    SetCursorPos(at.x, at.y);
+    inputs[0].mi.dwFlags = down;
+    inputs[1].mi.dwFlags = up;
+    SendInput(2, inputs, sizeof(INPUT));
+    return Received(2);
+  };
+  struct {
+    ClickKind kind;
+    DWORD physical_down, physical_up;
+  } const cases[] = {{ClickKind::LeftSingle, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
+                     {ClickKind::RightSingle, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}};
+  int x = 60;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    x += 150;  // far apart: no double clicks
+    window.buttons.clear();
+    const std::vector<Event> physical = physical_click(c.physical_down, c.physical_up, Screen(x, 80));
+    ASSERT_EQ(physical.size(), 2u);
+    PumpFor(600ms);  // past the double-click time
+    window.buttons.clear();
+    const POINT at = Screen(x, 250);
+    system.SimulateClick(at.x, at.y, c.kind);
+    const std::vector<Event> expected = {{physical[0].message, x, 250}, {physical[1].message, x, 250}};
+    EXPECT_THAT(Received(2), ElementsAreArray(expected));
+  }
 }
 
 struct DesktopCase {

@@ -9,16 +9,12 @@
 namespace vornick::win32 {
 namespace {
 
-UINT ModifierFlags(std::int32_t code) {
-  switch (code) {
-    case 1: return MOD_CONTROL;
-    case 2: return MOD_SHIFT;
-    case 3: return MOD_CONTROL | MOD_SHIFT;
-    case 4: return MOD_ALT;
-    case 5: return MOD_CONTROL | MOD_ALT;
-    case 6: return MOD_SHIFT | MOD_ALT;
-    default: return static_cast<UINT>(code);
-  }
+UINT ModifierFlags(unsigned modifiers) {
+  UINT flags = 0;
+  if (modifiers & Hotkey::kCtrl) flags |= MOD_CONTROL;
+  if (modifiers & Hotkey::kShift) flags |= MOD_SHIFT;
+  if (modifiers & Hotkey::kAlt) flags |= MOD_ALT;
+  return flags;
 }
 
 // The hotkey swallowed its key, so the window with the focus sees Alt (or the
@@ -41,15 +37,14 @@ void MaskModifierRelease(UINT hotkey_modifiers) {
 
 }  // namespace
 
-std::int32_t Win32System::RegisterHotkey(std::string_view feedback_control, std::int32_t modifier_code,
-                                         std::int32_t virtual_key) {
+std::int32_t Win32System::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
   // Identifiers are used up by failed registrations too.
   const std::int32_t identifier = next_hotkey_id_++;
   hotkey_feedback_control_ = std::string(feedback_control);
   if (!MainWindowAlive() || subclassed_window_ != main_window_) return 0;
 
-  const UINT modifiers = ModifierFlags(modifier_code);
-  const UINT key = static_cast<UINT>(virtual_key);
+  const UINT modifiers = ModifierFlags(keys.modifiers);
+  const UINT key = static_cast<unsigned char>(keys.letter);  // a letter's virtual key is its capital
   if (::RegisterHotKey(main_window_, identifier, modifiers, key)) return identifier;
 
   if (!hotkey_hook_) hotkey_hook_ = HotkeyHook::Install(main_window_);

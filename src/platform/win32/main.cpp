@@ -28,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     return 1;
   }
   system.AttachMainWindow(form->hwnd());
-  App app(*form, system);
+  App app(*form, system, system, system);
   form->SetSink(&app);
   system.SetEventSink(&app);  // the hotkey relay raises 标签4's Feedback on it
   form->RaiseCreated();

@@ -15,17 +15,33 @@ bool PreTranslateFormMessage(MSG& msg) {
   return IsDialogMessageW(form->hwnd(), &msg) != FALSE;
 }
 
-int RunMessageLoop() {
+Pumped PumpMessage(bool wait, int& quit_code) {
   MSG msg;
-  BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) != 0) {
-    if (got == -1) return 1;
-    if (!PreTranslateFormMessage(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+  if (wait) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == -1) {  // only for invalid arguments; end the loop rather than spin on it
+      quit_code = 1;
+      return Pumped::Quit;
     }
+  } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    return Pumped::Empty;
   }
-  return static_cast<int>(msg.wParam);
+  if (msg.message == WM_QUIT) {
+    quit_code = static_cast<int>(msg.wParam);
+    return Pumped::Quit;
+  }
+  if (!PreTranslateFormMessage(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return Pumped::Dispatched;
+}
+
+int RunMessageLoop() {
+  int code = 0;
+  while (PumpMessage(true, code) != Pumped::Quit) {
+  }
+  return code;
 }
 
 }  // namespace vornick::win32

@@ -1,4 +1,4 @@
-// The program's message loops and the keyboard step they share.
+// The program's message pump, the keyboard step of every loop, and the main loop.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,17 @@ namespace vornick::win32 {
 // and must not be dispatched again.
 bool PreTranslateFormMessage(MSG& msg);
 
-// Runs until WM_QUIT and returns its exit code.
+// The one message pump of the program: takes one message off the thread's
+// queue (waiting for it when `wait`), through the keyboard step, and
+// dispatches it.
+enum class Pumped {
+  Dispatched,
+  Empty,  // nothing was queued (only when not waiting)
+  Quit,   // WM_QUIT was taken off the queue; `quit_code` holds its exit code
+};
+Pumped PumpMessage(bool wait, int& quit_code);
+
+// The main loop: runs until WM_QUIT and returns its exit code.
 int RunMessageLoop();
 
 }  // namespace vornick::win32

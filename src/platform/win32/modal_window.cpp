@@ -70,20 +70,15 @@ Point Win32System::ScreenToClient(std::string_view window, Point screen) {
   return {p.x, p.y};
 }
 
-void Win32System::SetLayered(std::string_view window) {
-  if (const HWND h = ModalWindowNamed(window)) SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_LAYERED);
-}
-
-void Win32System::SetColourKey(std::string_view window, Colour key) {
+// A layered window whose key-coloured pixels are not shown and let clicks
+// through; click-through adds WS_EX_TRANSPARENT, keeping the style it had
+// before in the window property "transparent_tmp".
+void Win32System::SetOverlayLook(std::string_view window, OverlayLook look) {
   const HWND h = ModalWindowNamed(window);
   if (!h) return;
   SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_LAYERED);
-  SetLayeredWindowAttributes(h, key, 255, LWA_COLORKEY);
-}
-
-void Win32System::SetClickThrough(std::string_view window) {
-  const HWND h = ModalWindowNamed(window);
-  if (!h) return;
+  SetLayeredWindowAttributes(h, look.key, 255, LWA_COLORKEY);
+  if (!look.click_through) return;
   const LONG_PTR former = GetWindowLongPtrW(h, GWL_EXSTYLE);
   SetPropW(h, kTransparentTmp, reinterpret_cast<HANDLE>(former));
   SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);

@@ -48,15 +48,11 @@ HANDLE CreateDelayTimer() {
 // program is closing: the window is gone or a quit message is queued (it
 // stays queued for the main loop).
 bool Win32System::PumpMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
+  int code = 0;
+  for (Pumped pumped; (pumped = PumpMessage(false, code)) != Pumped::Empty;) {
+    if (pumped == Pumped::Quit) {
+      PostQuitMessage(code);
       return false;
-    }
-    if (!PreTranslateFormMessage(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
     }
     if (!MainWindowAlive()) return false;
   }

@@ -51,9 +51,6 @@ class RawMouse {
   // Reports nothing more, for good: the window it belongs to is closing.
   void Stop();
 
-  // The window that receives the device's input and timer.
-  HWND window() const { return window_.get(); }
-
  private:
   struct WindowDestroyer {
     void operator()(HWND w) const { DestroyWindow(w); }

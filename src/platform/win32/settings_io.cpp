@@ -115,7 +115,8 @@ std::string ReplaceWholeFile(std::string_view path, std::string_view bytes) {
 }
 
 std::optional<std::string> Win32System::DocumentsFolder() { return KnownDocumentsFolder(); }
-std::string Win32System::WindowsFolder() { return WindowsDirectory(); }
+std::string Win32System::BareNameFolder() { return WindowsDirectory(); }
+char Win32System::PathSeparator() { return '\\'; }
 Files::FileBytes Win32System::ReadFileBytes(std::string_view path) { return ReadWholeFile(path); }
 std::string Win32System::ReplaceFileAtomically(std::string_view path, std::string_view bytes) {
   return ReplaceWholeFile(path, bytes);

@@ -223,17 +223,11 @@ void Win32Form::RunModal() {
   Disabling disabling{hwnd_, &disabled_by_modal_};
   EnumThreadWindows(GetCurrentThreadId(), DisableTopLevel, reinterpret_cast<LPARAM>(&disabling));
   Show();
-  MSG msg;
+  int code = 0;
   while (Alive()) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got == 0) {
-      PostQuitMessage(static_cast<int>(msg.wParam));  // the outer loop must see it too
+    if (PumpMessage(true, code) == Pumped::Quit) {
+      PostQuitMessage(code);  // the outer loop must see it too
       break;
-    }
-    if (got == -1) break;
-    if (!PreTranslateFormMessage(msg)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
     }
   }
   EnableDisabledWindows();

@@ -28,9 +28,12 @@ LONG NormalisedDesktopCoordinate(std::int32_t pixel, int origin, int size) {
   return static_cast<LONG>(((static_cast<LONGLONG>(pixel) - origin) * 65536 + size - 1) / size);
 }
 
-void Win32System::SimulateClick(std::int32_t x, std::int32_t y, std::int32_t kind) {
-  const bool right = kind == 2 || kind == 3;
-  const bool twice = kind == 1 || kind == 3;
+void Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+  // Injected button events are physical: with the buttons swapped for a
+  // left-handed user, the primary ("left") button is the physical right one.
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
+  const bool right = (kind == ClickKind::RightSingle || kind == ClickKind::RightDouble) != swapped;
+  const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
   const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
 

@@ -21,7 +21,7 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
-class Win32System : public System {
+class Win32System : public Input, public WindowSystem, public Files {
  public:
   Win32System();
   Win32System(const Win32System&) = delete;
@@ -32,7 +32,6 @@ class Win32System : public System {
   // the created event. Its procedure is subclassed to relay the hotkey and to
   // follow display changes (main_window_subclass.cpp).
   void AttachMainWindow(HWND main_window);
-  HWND main_window() const { return main_window_; }
   // False once the main window has been destroyed (the quit message is queued).
   bool MainWindowAlive() const { return main_window_ != nullptr && IsWindow(main_window_); }
 
@@ -49,30 +48,28 @@ class Win32System : public System {
   void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // win32_input.cpp
-  void SimulateClick(std::int32_t x, std::int32_t y, std::int32_t kind) override;
+  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
 
   // paced_delay.cpp
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
 
   // hotkey_relay.cpp
-  std::int32_t RegisterHotkey(std::string_view feedback_control, std::int32_t modifier_code,
-                              std::int32_t virtual_key) override;
+  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
 
   // modal_window.cpp: the capture overlay, its layered styles and raw mouse.
   void OpenModal(const WindowSpec& layout, WindowEvents& events) override;
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
-  void SetLayered(std::string_view window) override;
-  void SetColourKey(std::string_view window, Colour key) override;
-  void SetClickThrough(std::string_view window) override;
+  void SetOverlayLook(std::string_view window, OverlayLook look) override;
   void SelectRawMouse(std::string_view device, bool on) override;
   void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
   void InitialiseRawInput(std::string_view device) override;
 
   // settings_io.cpp
   std::optional<std::string> DocumentsFolder() override;
-  std::string WindowsFolder() override;
+  std::string BareNameFolder() override;
+  char PathSeparator() override;
   FileBytes ReadFileBytes(std::string_view path) override;
   std::string ReplaceFileAtomically(std::string_view path, std::string_view bytes) override;
 
