@@ -5,27 +5,11 @@ import subprocess
 import time
 import unittest
 
+from settings_file import FORM_DEFAULTS, gbk_lines, table_file
 from vornick_driver import SETTINGS_FILE_NAME, VornickTestCase, wait_until
-
-ROWS = range(1, 11)
-# (key in the file, the box whose text it holds), in the order a new file lists them.
-KEYS = ([(f"{axis}坐标{n}", f"{axis}坐标{n}") for n in ROWS for axis in "XY"]
-        + [(f"X坐标延时{n}", f"X坐标延时{n}") for n in ROWS] + [("X坐标延时", "编辑框1")])
-FORM_DEFAULTS = {box: "100" if box.startswith("X坐标延时") else "1000" if box == "编辑框1" else "" for _, box in KEYS}
 
 SAVED = "已成功保存或覆盖！"
 CAPTION = "提示："
-
-
-def gbk_lines(*lines):
-    """The bytes of a file of these lines, as the program writes them: GBK, CR LF."""
-    return "".join(line + "\r\n" for line in lines).encode("gbk")
-
-
-def table_file(boxes):
-    """The bytes of a new settings file saved from boxes ({box: text}; the others hold the form's defaults)."""
-    texts = {**FORM_DEFAULTS, **boxes}
-    return gbk_lines("[配置1]", *(f"{key}={texts[box]}" for key, box in KEYS))
 
 
 class SaveTest(VornickTestCase):

@@ -186,7 +186,8 @@ class Program:
             raise HarnessError(f"{self.name} still running {timeout:.0f} s later") from e
 
     def log(self):
-        self._log.flush()
+        if not self._log.closed:
+            self._log.flush()
         return self.log_path.read_bytes().decode(errors="replace")
 
     def stop(self):
@@ -251,7 +252,6 @@ ROW_TOPS = [197, 228, 259, 290, 321, 352, 383, 414, 445, 476]
 COMBO_TOPS = [199, 229, 261, 292, 322, 353, 385, 416, 446, 477]
 DELAY_TOPS = [198, 229, 260, 291, 322, 353, 384, 415, 446, 477]
 CONTROLS = {
-    "准星": ("picture", 0, 0),
     "自动保存": ("label", 200, 0),
     "选择框1": ("check", 200, 24),
     "标签1": ("label", 312, 24),
@@ -264,8 +264,7 @@ CONTROLS = {
     "一键清空": ("button", 364, 191),
     "循环次数编辑框": ("edit", 418, 232),
     "编辑框1": ("edit", 418, 257),
-    "关闭穿透": ("button", 364, 296),
-    "开启穿透": ("button", 364, 296),
+    "关闭穿透": ("button", 364, 296),  # 开启穿透 lies under it, hidden, with no place to find it by
     "启动": ("button", 364, 350),
     "标签3": ("label", 8, 512),
 }
@@ -274,12 +273,11 @@ for _n in range(1, 11):
     CONTROLS[f"Y坐标{_n}"] = ("edit", 142, ROW_TOPS[_n - 1])
     CONTROLS[f"X坐标指令{_n}"] = ("combo", 210, COMBO_TOPS[_n - 1])
     CONTROLS[f"X坐标延时{_n}"] = ("edit", 290, DELAY_TOPS[_n - 1])
-# The captions of buttons and check boxes: where two lie on one place, the caption tells them apart.
-CAPTIONS = {"关闭穿透": "关闭穿透", "开启穿透": "开启穿透", "启动": "启动", "一键填入": "一键填入延时",
+# The captions of buttons and check boxes: where two could lie on one place, the caption tells them apart.
+CAPTIONS = {"关闭穿透": "关闭穿透", "启动": "启动", "一键填入": "一键填入延时",
             "一键清空": "一键清空坐标", "选择框1": "自动保存坐标", "保持最前": "保持窗口最前", "自动最小化": "自动最小化"}
 KIND_ROLES = {
     "label": {Atspi.Role.LABEL, Atspi.Role.STATIC},
-    "picture": {Atspi.Role.LABEL, Atspi.Role.STATIC, Atspi.Role.IMAGE},
     "edit": {Atspi.Role.TEXT, Atspi.Role.ENTRY},
     "button": {Atspi.Role.PUSH_BUTTON},
     "check": {Atspi.Role.CHECK_BOX},

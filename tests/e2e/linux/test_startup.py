@@ -1,0 +1,82 @@
+"""The native program starts into its window (title, size, place, on top, every control readable with its
+first text and state, Chinese drawn with real glyphs), and ends with status 0 when the window is closed."""
+
+import shutil
+import unittest
+
+from linux_driver import ARTIFACTS_DIR, TITLE_PREFIX, VornickTestCase, extents, wait_until, work_area
+import screen  # after linux_driver, which puts it on the path
+
+FIRST_TEXTS = {
+    "状态标签": "当前状态：等待探测或手动填写坐标！",
+    "标签1": "当前循环次数：0",
+    "自动保存": "自动保存坐标：勾选后15s自动覆盖一次！",
+    "水平坐标": "请点击左侧准星开始获取坐标！",
+    "标签3": "坐标保存目前只提供保存一次及覆盖，急停快捷键（Alt+A）",
+    "X坐标总延时": "100",
+    "循环次数编辑框": "1",
+    "编辑框1": "1000",
+    "关闭穿透": "关闭穿透",
+    "启动": "启动",
+    **{f"X坐标{n}": "" for n in range(1, 11)},
+    **{f"Y坐标{n}": "" for n in range(1, 11)},
+    **{f"X坐标延时{n}": "100" for n in range(1, 11)},
+    **{f"X坐标指令{n}": "左键单击" for n in range(1, 11)},
+}
+EDIT_BOXES = ["X坐标总延时", "循环次数编辑框", "编辑框1"] + [
+    f"{box}{n}" for n in range(1, 11) for box in ("X坐标", "Y坐标", "X坐标延时")]
+# The form's outer size, caption and menu bar included; the window manager's frame differs a little from
+# the one the size was drawn for.
+FORM_SIZE = (492, 603)
+SIZE_SLACK = 10
+# A label of Chinese characters only, all different: drawn without a CJK font they would all be one box.
+CHINESE_LABEL = "水平坐标"
+
+
+class StartupTest(VornickTestCase):
+    def test_window_is_shown_centred_on_top_with_its_first_texts(self):
+        app = self.start_vornick()
+        self.assertTrue(app.title().startswith(TITLE_PREFIX), app.title())
+        left, top, right, bottom = app.frame_box()
+        self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, (left, top, right, bottom))
+        self.assertLessEqual(abs(bottom - top - FORM_SIZE[1]), SIZE_SLACK, (left, top, right, bottom))
+        area_left, area_top, area_width, area_height = work_area()
+        self.assertLessEqual(abs((left + right) / 2 - (area_left + area_width / 2)), 2, "not centred across")
+        self.assertLessEqual(abs((top + bottom) / 2 - (area_top + area_height / 2)), 2, "not centred down")
+        self.assertTrue(app.on_top())
+
+        self.assertEqual(app.texts(*FIRST_TEXTS), FIRST_TEXTS)
+        self.assertEqual({name: app.checked(name) for name in ("保持最前", "自动最小化", "选择框1")},
+                         {"保持最前": True, "自动最小化": True, "选择框1": False})
+        # A screen reader tells the edit boxes apart by their names.
+        names = [app.accessible_name(box) for box in EDIT_BOXES]
+        self.assertNotIn("", names)
+        self.assertEqual(len(set(names)), len(names), names)
+
+        shot = self.artifacts / "screen.png"
+        seen = []
+        x, y, width, height = extents(app.node(CHINESE_LABEL))
+
+        def rendered():
+            screen.capture(shot)
+            shapes = screen.glyph_shapes(screen.gray(shot, (x, y, x + width, y + height)))
+            seen[:] = [len(shapes), len(set(shapes))]
+            return screen.looks_like_rendered_text(shapes)
+        try:
+            wait_until(rendered, 30, "the label's Chinese text to be drawn", interval=0.5)
+        except AssertionError:
+            self.fail(f"{CHINESE_LABEL} shows {seen[0]} glyphs of which {seen[1]} differ: boxes or nothing "
+                      f"instead of Chinese characters (see {shot})")
+        window_shot = app.screenshot(self.artifacts / "window.png")
+        shutil.copy(window_shot, ARTIFACTS_DIR / "main-window.png")
+
+    def test_closing_the_window_exits_0(self):
+        for how in ("close button", "alt+F4"):
+            with self.subTest(how):
+                app = self.start_vornick()
+                app.close() if how == "close button" else app.close_with_alt_f4()
+                self.assertEqual(app.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
