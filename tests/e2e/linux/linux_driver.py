@@ -501,12 +501,12 @@ class Vornick(Program):
         self.wait_text(name, text, timeout=10)
 
     def select(self, name, index):
-        """Chooses a combo box's item with the keyboard: focus on the box, Home, then Down index times."""
-        self.activate()
-        if not self.node(name).grab_focus():
-            raise HarnessError(f"{name} did not take the focus")
-        wait_until(lambda: has_state(self.node(name), Atspi.StateType.FOCUSED), 10, f"{name} to have the focus")
-        press_keys("Home", *["Down"] * index)
+        """Chooses a combo box's item as a person would: a click opens its list, then Home, Down index times
+        and Return."""
+        (items,) = [n for n in descendants(self.node(name)) if n.get_role() == Atspi.Role.LIST]
+        self.click_control(name)
+        wait_until(lambda: has_state(items, Atspi.StateType.SHOWING), 10, f"the list of {name} to open")
+        press_keys("Home", *["Down"] * index, "Return")
         self.wait_text(name, CLICK_KINDS[index], timeout=10)
 
     def menu(self, pop_up, item):
@@ -613,7 +613,9 @@ class LinuxTestCase(unittest.TestCase):
         return env
 
     def start_click_target(self, box=(10, 10, 360, 360)):
-        target = ClickTarget(self.work_dir / "clicks.jsonl", box, self.fresh_env(), self.artifacts / "click_target.log")
+        handle, events = tempfile.mkstemp(prefix="clicks-", suffix=".jsonl", dir=self.work_dir)
+        os.close(handle)
+        target = ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log")
         self.addCleanup(target.stop)
         target.wait_ready()
         return target

@@ -1,0 +1,169 @@
+"""Runs of the native program into a native target window: the clicks that land (button, presses, exact
+point, order, never early), the texts a person reads, the emergency stop Alt+A, and closing the window in
+the middle of it all.
+
+When a click was made is judged by the X server's time stamp on its press (ms), not by when the target
+read it. Timing is only checked for sanity here (never early); how precise it is belongs to bench/."""
+
+import json
+import statistics
+import unittest
+
+from linux_driver import VornickTestCase, press_keys, wait_until
+
+KINDS = {  # index in the click-kind box: (X button, presses per click)
+    0: (1, 1),  # 左键单击
+    1: (1, 2),  # 左键双击
+    2: (3, 1),  # 右键单击
+    3: (3, 2),  # 右键双击
+}
+SAME_CLICK_MS = 3  # the presses of one click are made together; every row delay here is longer
+STOPPED = "当前状态：已停止运行！"
+ENDED = "当前状态：循环结束！"
+
+
+def fill_table(app, target, rows, loop_count, end_delay):
+    """rows: {row number: (point in the target, kind index, delay text)}; the other rows stay empty."""
+    texts = {"循环次数编辑框": loop_count, "编辑框1": end_delay}
+    for n, (point, _, delay) in rows.items():
+        x, y = target.point(*point)
+        texts.update({f"X坐标{n}": str(x), f"Y坐标{n}": str(y), f"X坐标延时{n}": delay})
+    app.set_texts(texts)
+    for n, (_, kind, _) in rows.items():
+        if kind != 0:
+            app.select(f"X坐标指令{n}", kind)
+
+
+def clicks(target):
+    """The clicks the target received, in order: dicts of button, at (screen point), presses, releases and
+    ms (server time of the first press). Presses of one button at one point made together are one click."""
+    found = []
+    for event in target.events():
+        if event["button"] == 2:  # the harness's markers
+            continue
+        at = (event["root_x"], event["root_y"])
+        last = found[-1] if found else None
+        if (event["event"] == "press" and
+                (not last or (last["button"], last["at"]) != (event["button"], at)
+                 or event["server_ms"] - last["ms"] > SAME_CLICK_MS)):
+            last = {"button": event["button"], "at": at, "presses": 0, "releases": 0, "ms": event["server_ms"],
+                    "received_ns": event["received_ns"]}
+            found.append(last)
+        last["presses" if event["event"] == "press" else "releases"] += 1
+    return found
+
+
+def early_clicks(got, waits):
+    """The clicks made before the delays in front of them had passed, counted from the first click: with
+    deadlines kept, click k is never earlier than the first plus the waits before it. A ms of slack for the
+    server's whole-ms stamps."""
+    early = []
+    for k in range(1, len(got)):
+        due = sum(waits[:k])
+        made = got[k]["ms"] - got[0]["ms"]
+        if made < due - 1:
+            early.append((k + 1, made, due))
+    return early
+
+
+class RunTest(VornickTestCase):
+    def test_rows_are_clicked_with_their_kind_place_count_and_delay(self):
+        target = self.start_click_target()
+        app = self.start_vornick()
+        # Every kind once; row 5 empty does not end the pass.
+        rows = {1: ((60, 70), 1, "150"), 2: ((220, 90), 2, "120"), 3: ((140, 300), 3, "100"),
+                6: ((359, 359), 0, "130")}
+        end_delay = 300
+        fill_table(app, target, rows, loop_count="2", end_delay=str(end_delay))
+
+        app.click_control("启动")
+        target.wait_presses(1)
+        minimised_during = wait_until(app.minimised, 30, "the window to minimise for the run")
+        self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
+        target.mark()
+
+        # Loop count 2: each filled row twice in a row, and the pass twice.
+        expected = []
+        for _ in range(2):
+            for point, kind, delay in rows.values():
+                button, presses = KINDS[kind]
+                expected += [{"button": button, "at": target.point(*point), "presses": presses,
+                              "releases": presses, "wait": int(delay)}] * 2
+            expected[-1] = {**expected[-1], "wait": expected[-1]["wait"] + end_delay}
+        got = clicks(target)
+        self.assertEqual([{k: c[k] for k in ("button", "at", "presses", "releases")} for c in got],
+                         [{k: e[k] for k in ("button", "at", "presses", "releases")} for e in expected])
+        self.assertEqual(early_clicks(got, [e["wait"] for e in expected]), [])
+
+        self.assertEqual(app.text("标签1"), "当前循环次数：2")
+        # 自动最小化 is checked at start: the window is down for the run and back up at its end.
+        self.assertTrue(minimised_during)
+        self.assertFalse(app.minimised())
+
+    def test_a_10_ms_run_clicks_every_10_ms_as_received(self):
+        target = self.start_click_target()
+        app = self.start_vornick()
+        # Two rows, five repeats, five passes, no end delay: 50 clicks, each followed by 10 ms.
+        fill_table(app, target, {1: ((100, 100), 0, "10"), 2: ((200, 200), 0, "10")}, loop_count="5",
+                   end_delay="0")
+        app.click_control("启动")
+        app.wait_text("状态标签", ENDED)
+        target.mark()
+        got = clicks(target)
+        self.assertEqual(len(got), 50)
+        self.assertEqual([c["at"] for c in got],
+                         ([target.point(100, 100)] * 5 + [target.point(200, 200)] * 5) * 5)
+        self.assertEqual(early_clicks(got, [10] * 50), [])
+
+        # For the record, not a test: the spacing as the target received the clicks.
+        received = [(b["received_ns"] - a["received_ns"]) / 1e6 for a, b in zip(got, got[1:])]
+        ordered = sorted(received)
+        summary = {"intervals": len(received), "p50_ms": statistics.median(received),
+                   "p99_ms": ordered[min(len(ordered) - 1, round(0.99 * (len(ordered) - 1)))],
+                   "min_ms": ordered[0], "max_ms": ordered[-1], "all_ms": [round(v, 3) for v in received]}
+        (self.artifacts / "intervals.json").write_text(json.dumps(summary, indent=1))
+        print(f"\n  10 ms run as received: p50 {summary['p50_ms']:.3f} ms, p99 {summary['p99_ms']:.3f} ms, "
+              f"min {summary['min_ms']:.3f} ms, max {summary['max_ms']:.3f} ms over {len(received)} intervals")
+
+    def test_alt_a_stops_a_run_before_its_next_click(self):
+        # With delays of 0 the run has no wait at all in which anything else could let Alt+A in.
+        for delay in ("50", "0"):
+            with self.subTest(delay=delay):
+                target = self.start_click_target()
+                app = self.start_vornick()
+                fill_table(app, target, {1: ((60, 70), 0, delay), 2: ((220, 90), 0, delay),
+                                         3: ((140, 300), 0, delay)}, loop_count="1000", end_delay=delay)
+                app.click_control("启动")
+                target.wait_presses(20)
+                press_keys("alt+a")
+                # The stop routine sets the stop flag and waits a second before it says so.
+                app.wait_text("状态标签", STOPPED)
+                stopped = target.mark()
+                self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
+                target.mark()
+                late = [p for p in target.presses() if p["server_ms"] > stopped["server_ms"]]
+                self.assertEqual(late, [], "clicks after the run had been stopped")
+                self.assertFalse(app.minimised())
+                app.close()
+                self.assertEqual(app.wait_exit(), 0)
+                target.stop()
+
+    def test_closing_the_window_mid_run_exits_0(self):
+        for during in ("a click delay", "the stop sequence"):
+            with self.subTest(during=during):
+                target = self.start_click_target()
+                app = self.start_vornick()
+                fill_table(app, target, {1: ((60, 70), 0, "300"), 2: ((220, 90), 0, "300")},
+                           loop_count="1000", end_delay="1000")
+                app.click_control("启动")
+                target.wait_presses(2)
+                if during == "the stop sequence":
+                    press_keys("alt+a")
+                    app.wait_text("状态标签", STOPPED)
+                app.close()
+                self.assertEqual(app.wait_exit(), 0)
+                target.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()
