@@ -1,0 +1,87 @@
+"""The table in the settings file of the native program, as a person uses it: saved from the menu with
+its confirmation, loaded at start and reloaded from the menu after the file was edited, and saved every
+15 s while 自动保存坐标 is checked. The file is the one the Windows build writes: GBK, CR LF."""
+
+import unittest
+
+from linux_driver import SETTINGS_FILE_NAME, VornickTestCase, wait_until
+from settings_file import FORM_DEFAULTS, gbk_lines, table_file
+
+SAVED = "已成功保存或覆盖！"
+CAPTION = "提示："
+MENU = "坐标保存读取"
+
+
+class SaveTest(VornickTestCase):
+    def test_menu_save_writes_the_table_as_gbk_and_confirms(self):
+        app = self.start_vornick()
+        typed = {"X坐标1": "120", "Y坐标1": "340", "X坐标延时2": "250", "编辑框1": "2000"}
+        for box, text in typed.items():
+            app.type_into(box, text)
+        # Text no keyboard of ours types: full-width digits and Chinese, stored as they are.
+        pasted = {"Y坐标3": "３００", "X坐标4": "左上"}
+        app.set_texts(pasted)
+
+        app.menu(MENU, "保存坐标")
+        box = app.message_box()
+        self.assertEqual((box["title"], box["text"], list(box["buttons"])), (CAPTION, [SAVED], ["确定"]))
+        # The file is complete before the box asks for OK.
+        saved = app.settings_path.read_bytes()
+        self.assertEqual(saved, table_file({**typed, **pasted}))
+        lines = saved.decode("gbk").split("\r\n")
+        self.assertIn("X坐标4=左上", lines)
+        self.assertIn("X坐标延时=2000", lines)
+        app.dismiss(box, "确定")
+        # Replaced in one piece: nothing but the file is left beside it.
+        self.assertEqual([p.name for p in app.documents.iterdir()], [SETTINGS_FILE_NAME])
+
+
+class LoadTest(VornickTestCase):
+    def test_file_is_loaded_at_start_and_reloaded_from_the_menu_after_an_edit(self):
+        seeded = gbk_lines(
+            "; 手写的注释",
+            "[其他]",
+            "X坐标1=999",
+            "[配置1]",
+            "X坐标1=11",
+            "Y坐标1=22",
+            "X坐标延时1=abc",  # not a number: loaded as it is
+            "X坐标延时2=",     # present but empty: empties the box
+            "X坐标延时=3000",  # the end delay's key
+        )
+        app = self.start_vornick(settings=seeded)
+        expected = {**FORM_DEFAULTS, "X坐标1": "11", "Y坐标1": "22", "X坐标延时1": "abc", "X坐标延时2": "",
+                    "编辑框1": "3000"}
+        self.assertEqual(app.texts(*expected), expected)
+
+        # What a load never touches, and a box whose key the edited file no longer has.
+        app.select("X坐标指令1", 3)
+        app.set_texts({"循环次数编辑框": "7", "X坐标总延时": "55", "Y坐标2": "typed"})
+
+        app.settings_path.write_bytes(gbk_lines("[配置1]", "X坐标1=33", "X坐标延时2=450", "Y坐标10=左"))
+        app.menu(MENU, "读取坐标")
+        app.wait_text("X坐标1", "33")
+        expected.update({"X坐标1": "33", "X坐标延时2": "450", "Y坐标10": "左", "Y坐标2": "typed",
+                         "循环次数编辑框": "7", "X坐标总延时": "55"})
+        self.assertEqual(app.texts(*expected), expected)
+        self.assertEqual(app.selected("X坐标指令1"), 3)
+        # A load writes nothing.
+        self.assertEqual(app.settings_path.read_bytes(),
+                         gbk_lines("[配置1]", "X坐标1=33", "X坐标延时2=450", "Y坐标10=左"))
+
+
+class AutoSaveTest(VornickTestCase):
+    def test_checking_the_box_saves_the_table(self):
+        app = self.start_vornick()
+        app.set_text("X坐标2", "640")
+        # Qt's accessible "Toggle" does not run the program's handler: a person clicks the box.
+        app.click_control("选择框1")
+        self.assertTrue(app.checked("选择框1"))
+        app.wait_text("自动保存", lambda text: text.startswith("自动保存倒计时s："))
+        wait_until(app.settings_path.exists, 25, "the auto-save to write the file")
+        # Written in one piece: whole as soon as it is there.
+        self.assertEqual(app.settings_path.read_bytes(), table_file({"X坐标2": "640"}))
+
+
+if __name__ == "__main__":
+    unittest.main()
