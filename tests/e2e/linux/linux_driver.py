@@ -35,7 +35,9 @@ from gi.repository import Atspi, GLib  # noqa: E402
 from Xlib import X, display as xdisplay, protocol  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent))  # screen.py, shared with the Wine tests
+# screen.py and settings_file.py, shared with the Wine tests; after this folder, whose test modules bear
+# the same names as theirs.
+sys.path.append(str(HERE.parent))
 import screen  # noqa: E402
 
 REPO = HERE.parents[2]
