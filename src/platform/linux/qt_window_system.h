@@ -1,0 +1,44 @@
+// The WindowSystem port on Qt: the screen, message boxes, and the modal
+// window (the capture overlay) built by the same QtForm as the main window.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/window_system.h"
+
+namespace vornick::x11 {
+
+class QtForm;
+
+class QtWindowSystem final : public WindowSystem {
+ public:
+  QtWindowSystem() = default;
+  QtWindowSystem(const QtWindowSystem&) = delete;
+  QtWindowSystem& operator=(const QtWindowSystem&) = delete;
+
+  // The owner of message boxes; set once the main window exists.
+  void AttachMainWindow(QWidget* main_window) { main_window_ = main_window; }
+
+  std::int32_t ScreenWidth() override;
+  std::int32_t ScreenHeight() override;
+  void ShowMessage(std::string_view text, std::string_view caption) override;
+
+  // qt_modal_window.cpp
+  void OpenModal(const WindowSpec& layout, WindowEvents& events) override;
+  void CloseRequest(std::string_view window) override;
+  Point ScreenToClient(std::string_view window, Point screen) override;
+  void SetOverlayLook(std::string_view window, OverlayLook look) override;
+  void SelectRawMouse(std::string_view device, bool on) override;
+  void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
+  void InitialiseRawInput(std::string_view device) override;
+
+ private:
+  // The open modal form called `name`, alive; else nullptr.
+  QtForm* ModalFormNamed(std::string_view name) const;
+
+  QPointer<QWidget> main_window_;
+  QtForm* modal_ = nullptr;  // lives on the stack of OpenModal
+};
+
+}  // namespace vornick::x11

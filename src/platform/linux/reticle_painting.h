@@ -1,0 +1,12 @@
+// The crosshair reticle that the picture control shows, drawn in code.
+#pragma once
+
+#include <QRect>
+
+class QPainter;
+
+namespace vornick::x11 {
+
+void PaintCrosshairReticle(QPainter& painter, const QRect& area);
+
+}  // namespace vornick::x11

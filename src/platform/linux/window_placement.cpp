@@ -1,0 +1,76 @@
+#include "platform/linux/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include "platform/form.h"
+
+namespace vornick::x11 {
+namespace {
+
+QRect AvailableGeometry(const QWidget* window) {
+  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+bool Framed(const QWidget* window) { return !window->windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+void MaximiseOverWorkArea(QWidget* window) {
+  const QRect work = AvailableGeometry(window);
+  if (Framed(window)) {
+    window->showMaximized();
+    return;
+  }
+  // A frameless window is maximised by covering the work area itself.
+  window->setGeometry(work);
+  window->showNormal();
+}
+
+}  // namespace
+
+bool ApplyPositionState(QWidget* window, std::int32_t state) {
+  switch (state) {
+    case kPositionNormal:
+      window->showNormal();
+      window->raise();
+      window->activateWindow();
+      break;
+    case kPositionCentred:
+      if (window->isMinimized() || window->isMaximized() || !window->isVisible()) window->showNormal();
+      return CentreOnScreen(window);
+    case kPositionMinimised: window->showMinimized(); break;
+    case kPositionMaximised: MaximiseOverWorkArea(window); break;
+    default: break;
+  }
+  return true;
+}
+
+bool CentreOnScreen(QWidget* window) {
+  const QRect work = AvailableGeometry(window);
+  const QWindow* handle = window->windowHandle();
+  const bool frame_known = !Framed(window) || (handle && !handle->frameMargins().isNull());
+  const QRect frame = window->frameGeometry();
+  // move() places the frame's top-left corner.
+  const QPoint corner(work.left() + (work.width() - frame.width()) / 2, work.top() + (work.height() - frame.height()) / 2);
+  if (window->pos() != corner) window->move(corner);
+  return frame_known;
+}
+
+void SetAlwaysOnTop(QWidget* window, bool on) {
+  Qt::WindowFlags flags = window->windowFlags();
+  if (flags.testFlag(Qt::WindowStaysOnTopHint) == on) return;
+  flags.setFlag(Qt::WindowStaysOnTopHint, on);
+  if (QWindow* handle = window->windowHandle()) {
+    // setWindowFlags would hide the widget and make a new X window.
+    window->overrideWindowFlags(flags);
+    handle->setFlags(flags);
+  } else {
+    window->setWindowFlags(flags);  // no X window yet: nothing to re-create
+  }
+}
+
+bool IsAlwaysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+}  // namespace vornick::x11
