@@ -31,10 +31,10 @@ set(CPACK_PACKAGE_NAME vornick)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "multi-point auto-clicker for X11")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "multi-point auto-clicker for X11
- Vornick clicks up to ten screen points in order, each with its own click
- kind and delay, as many times as asked. A crosshair picks points from the
- screen and Alt+A stops a run from anywhere. Its interface is in Chinese.")
+# CPack puts the summary first and indents these lines itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vornick clicks up to ten screen points in order, each with its own click
+kind and delay, as many times as asked. A crosshair picks points from the
+screen and Alt+A stops a run from anywhere. Its interface is in Chinese.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
