@@ -1,7 +1,7 @@
 # The native Linux program: the Qt 6 and X11 adapters, `vornick`, and the adapter tests (run on a
 # virtual display by scripts/test, not by ctest: they need an X server, a window manager and a bus).
 set(CMAKE_AUTOMOC ON)
-find_package(Qt6 REQUIRED COMPONENTS Widgets)
+find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
 find_package(X11 REQUIRED)
 if(NOT X11_Xtst_FOUND OR NOT X11_Xi_FOUND OR NOT X11_Xext_FOUND)
   message(FATAL_ERROR "the native build needs libXtst, libXi and libXext (scripts/setup installs them)")
@@ -28,7 +28,7 @@ file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp tests/linux/*.h
 if(LINUX_TEST_SOURCES)
   add_executable(linux_tests ${LINUX_TEST_SOURCES})
   target_include_directories(linux_tests PRIVATE tests/linux tests/unit)
-  target_link_libraries(linux_tests PRIVATE vornick_linux GTest::gtest GTest::gmock)
+  target_link_libraries(linux_tests PRIVATE vornick_linux Qt6::Test GTest::gtest GTest::gmock)
 endif()
 
 option(VORNICK_PACKAGE "Install rules and the Debian package of the program (scripts/package), without the tests" OFF)

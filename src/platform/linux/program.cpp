@@ -31,7 +31,9 @@ int RunProgram(QApplication& app, Input& input, Files& files) {
   form.RaiseCreated();
   if (InWaylandSession()) {
     // Say what cannot work there, in place of the usual status.
-    form.SetText(kStatusLabel, "当前状态：Wayland 会话下只能点击 X11 窗口，急停快捷键 Alt+A 仅在 X11 窗口获得焦点时有效！");
+    form.SetText(kStatusLabel,
+                 "当前状态：Wayland 会话下只能点击 X11 窗口，"
+                 "急停快捷键 Alt+A 仅在 X11 窗口获得焦点时有效！");
   }
   form.Show();  // centred and on top, as the table says
   const int status = app.exec();

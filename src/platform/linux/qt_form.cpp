@@ -106,6 +106,7 @@ void QtForm::BuildControls() {
     const ControlSpec& s = *c.layout;
     if (s.kind == ControlKind::Timer) {
       c.timer = new QTimer(window_.get());
+      c.timer->setObjectName(ToQString(s.name));
       QObject::connect(c.timer, &QTimer::timeout, window_.get(), [this, name = s.name] { Raise(name, Event::Tick); });
       continue;
     }

@@ -43,7 +43,8 @@ void PaintCrosshairReticle(QPainter& p, const QRect& area) {
   Ring(p, c, inner);
   const double d = outer * 0.707, t = (outer - outer * 0.12) * 0.707;
   for (const int sx : {-1, 1})
-    for (const int sy : {-1, 1}) p.drawLine(QPointF(c.x() + sx * d, c.y() + sy * d), QPointF(c.x() + sx * t, c.y() + sy * t));
+    for (const int sy : {-1, 1})
+      p.drawLine(QPointF(c.x() + sx * d, c.y() + sy * d), QPointF(c.x() + sx * t, c.y() + sy * t));
 
   p.setPen(Qt::NoPen);
   p.setBrush(kReticleRed);

@@ -53,7 +53,8 @@ bool CentreOnScreen(QWidget* window) {
   const bool frame_known = !Framed(window) || (handle && !handle->frameMargins().isNull());
   const QRect frame = window->frameGeometry();
   // move() places the frame's top-left corner.
-  const QPoint corner(work.left() + (work.width() - frame.width()) / 2, work.top() + (work.height() - frame.height()) / 2);
+  const QPoint corner(work.left() + (work.width() - frame.width()) / 2,
+                      work.top() + (work.height() - frame.height()) / 2);
   if (window->pos() != corner) window->move(corner);
   return frame_known;
 }
