@@ -30,3 +30,8 @@ if(LINUX_TEST_SOURCES)
   target_include_directories(linux_tests PRIVATE tests/linux tests/unit)
   target_link_libraries(linux_tests PRIVATE vornick_linux Qt6::Test GTest::gtest GTest::gmock)
 endif()
+
+option(VORNICK_PACKAGE "Install rules and the Debian package of the program (scripts/package), without the tests" OFF)
+if(VORNICK_PACKAGE AND TARGET vornick_native)
+  include(cmake/package.cmake)
+endif()

@@ -1,6 +1,6 @@
 // The code page 936 table, one character at a time, as Windows defines it
 // (including the private-use characters it gives to codes GBK leaves
-// undefined). Win32 asks the system; other platforms use iconv.
+// undefined). Each system supplies it: the Windows conversion functions, or iconv.
 #pragma once
 
 #include <memory>

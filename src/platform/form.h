@@ -8,7 +8,7 @@
 
 namespace vornick {
 
-// Windows colour value, 0x00BBGGRR.
+// A colour as 0x00BBGGRR: red in the low byte, as the settings and tables have always stored it.
 using Colour = std::uint32_t;
 
 constexpr Colour Rgb(int r, int g, int b) {
@@ -35,9 +35,9 @@ enum class Prop {
 
 // Position state of a window; values outside 0..3 are clamped.
 enum PositionState : std::int32_t {
-  kPositionNormal = 0,     // SW_SHOWNORMAL: restores and activates
+  kPositionNormal = 0,     // restored and activated
   kPositionCentred = 1,
-  kPositionMinimised = 2,  // SW_MINIMIZE
+  kPositionMinimised = 2,
   kPositionMaximised = 3,  // maximised over the work area of the nearest monitor
 };
 

@@ -12,8 +12,8 @@
 namespace vornick {
 
 enum class ControlKind {
-  Label,             // STATIC text
-  TransparentLabel,  // STATIC text without background
+  Label,             // static text
+  TransparentLabel,  // static text without background
   Picture,           // the crosshair picture; raises LeftButtonDown
   ColourPicker,      // swatch that opens the colour dialog
   CheckBox,

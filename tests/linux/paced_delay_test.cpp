@@ -50,9 +50,15 @@ TEST(X11PacedDelay, EventsKeepFlowingAndNestedWaitsKeepTheirOwnDeadline) {
     inner_returned = input.PacedDelay(30);
     inner_end = Clock::now();
   });
-  const auto start = Clock::now();
-  EXPECT_TRUE(input.PacedDelay(100));
-  const auto end = Clock::now();
+  Clock::time_point start, end;
+  bool outer_returned = false;
+  RunInsideMainLoop([&] {
+    QTimer::singleShot(5000, &context, [] { QCoreApplication::quit(); });  // ends a wait that never wakes
+    start = Clock::now();
+    outer_returned = input.PacedDelay(100);
+    end = Clock::now();
+  });
+  EXPECT_TRUE(outer_returned);
   EXPECT_GE(ticks, 2);
   EXPECT_TRUE(inner_returned);
   EXPECT_GT(end - start, std::chrono::milliseconds(100));

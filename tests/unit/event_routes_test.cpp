@@ -35,7 +35,9 @@ TEST(EventRoutes, EveryRouteNamesAControlOfItsWindow) {
 
 TEST(EventRoutes, MenuEventsNameMenuItemsAndTicksNameTimers) {
   for (const RoutedEvent& route : MainWindowRoutes()) {
-    if (route.event == Event::MenuSelected) EXPECT_GE(MainFormSpec().MenuId(route.control), 0) << route.control;
+    if (route.event == Event::MenuSelected) {
+      EXPECT_GE(MainFormSpec().MenuId(route.control), 0) << route.control;
+    }
     if (route.event == Event::Tick) {
       const int id = MainFormSpec().ControlId(route.control);
       ASSERT_GE(id, 0) << route.control;

@@ -46,6 +46,7 @@ void Disarm(int timer) {
 PacedWait::PacedWait(std::function<bool()> main_window_alive) : main_window_alive_(std::move(main_window_alive)) {
   // A program whose last window closed without quitting ends its waits too;
   // each wait then asks whether its main window is still there.
+  if (qGuiApp == nullptr) return;
   last_window_closed_ = QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, [this] {
     for (std::size_t i = 0; i < depth_; ++i)
       if (levels_[i]->loop != nullptr) levels_[i]->loop->exit(kWindowsClosed);

@@ -7,8 +7,10 @@
 #include "app/app.h"
 #include "app/main_form.h"
 #include "platform/control_names.h"
+#include "platform/linux/posix_files.h"
 #include "platform/linux/qt_form.h"
 #include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_input.h"
 #include "platform/linux/x11_session.h"
 
 namespace vornick::x11 {
@@ -22,12 +24,15 @@ void InstallQtTranslation(QApplication& app) {
   }
 }
 
-int RunProgram(QApplication& app, Input& input, Files& files) {
+int RunProgram(QApplication& app) {
   QtWindowSystem windows;
   QtForm form(MainFormSpec());
   windows.AttachMainWindow(form.window());
+  X11Input input([&form] { return form.Alive(); });
+  PosixFiles files;
   App program(form, input, windows, files);
   form.SetSink(&program);
+  input.SetEventSink(&program);  // the hotkey raises 标签4's Feedback on it
   form.RaiseCreated();
   if (InWaylandSession()) {
     // Say what cannot work there, in place of the usual status.
@@ -38,6 +43,7 @@ int RunProgram(QApplication& app, Input& input, Files& files) {
   form.Show();  // centred and on top, as the table says
   const int status = app.exec();
   form.SetSink(nullptr);  // the application goes first
+  input.SetEventSink(nullptr);
   return status;
 }
 

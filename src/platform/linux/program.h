@@ -2,9 +2,6 @@
 // application on it, then the event loop until the window is closed.
 #pragma once
 
-#include "platform/files.h"
-#include "platform/input.h"
-
 class QApplication;
 
 namespace vornick::x11 {
@@ -12,8 +9,8 @@ namespace vornick::x11 {
 // Loads Qt's own zh_CN texts (the message box's "确定") into `app`.
 void InstallQtTranslation(QApplication& app);
 
-// Runs the program with the given input and files adapters; returns the
-// process's exit status.
-int RunProgram(QApplication& app, Input& input, Files& files);
+// Builds the main window, the adapters and the application on them, and runs
+// until the window is closed; returns the process's exit status.
+int RunProgram(QApplication& app);
 
 }  // namespace vornick::x11
