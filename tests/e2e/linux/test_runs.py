@@ -120,10 +120,14 @@ class RunTest(VornickTestCase):
         ordered = sorted(received)
         summary = {"intervals": len(received), "p50_ms": statistics.median(received),
                    "p99_ms": ordered[min(len(ordered) - 1, round(0.99 * (len(ordered) - 1)))],
-                   "min_ms": ordered[0], "max_ms": ordered[-1], "all_ms": [round(v, 3) for v in received]}
+                   "min_ms": ordered[0], "max_ms": ordered[-1],
+                   # The X server's stamps over the whole run, against 49 x 10 ms: the drift of the delays.
+                   "first_to_last_server_ms": got[-1]["ms"] - got[0]["ms"],
+                   "all_ms": [round(v, 3) for v in received]}
         (self.artifacts / "intervals.json").write_text(json.dumps(summary, indent=1))
         print(f"\n  10 ms run as received: p50 {summary['p50_ms']:.3f} ms, p99 {summary['p99_ms']:.3f} ms, "
-              f"min {summary['min_ms']:.3f} ms, max {summary['max_ms']:.3f} ms over {len(received)} intervals")
+              f"min {summary['min_ms']:.3f} ms, max {summary['max_ms']:.3f} ms over {len(received)} intervals; "
+              f"first to last click {summary['first_to_last_server_ms']} ms by the X server's clock (490 ms due)")
 
     def test_alt_a_stops_a_run_before_its_next_click(self):
         # With delays of 0 the run has no wait at all in which anything else could let Alt+A in.

@@ -36,6 +36,8 @@ CHINESE_LABEL = "水平坐标"
 class StartupTest(VornickTestCase):
     def test_window_is_shown_centred_on_top_with_its_first_texts(self):
         app = self.start_vornick()
+        # First, so that it is there to look at whatever fails below.
+        shutil.copy(app.screenshot(self.artifacts / "window.png"), ARTIFACTS_DIR / "main-window.png")
         self.assertTrue(app.title().startswith(TITLE_PREFIX), app.title())
         left, top, right, bottom = app.frame_box()
         self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, (left, top, right, bottom))
@@ -67,8 +69,6 @@ class StartupTest(VornickTestCase):
         except AssertionError:
             self.fail(f"{CHINESE_LABEL} shows {seen[0]} glyphs of which {seen[1]} differ: boxes or nothing "
                       f"instead of Chinese characters (see {shot})")
-        window_shot = app.screenshot(self.artifacts / "window.png")
-        shutil.copy(window_shot, ARTIFACTS_DIR / "main-window.png")
 
     def test_closing_the_window_exits_0(self):
         for how in ("close button", "alt+F4"):
