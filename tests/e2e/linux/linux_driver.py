@@ -505,7 +505,9 @@ class Vornick(Program):
     def select(self, name, index):
         """Chooses a combo box's item as a person would: a click opens its list, then Home, Down index times
         and Return."""
-        (items,) = [n for n in descendants(self.node(name)) if n.get_role() == Atspi.Role.LIST]
+        items = next((n for n in descendants(self.node(name)) if n.get_role() == Atspi.Role.LIST), None)
+        if items is None:
+            raise HarnessError(f"{name} shows no list of items over AT-SPI")
         self.click_control(name)
         wait_until(lambda: has_state(items, Atspi.StateType.SHOWING), 10, f"the list of {name} to open")
         press_keys("Home", *["Down"] * index, "Return")
@@ -514,9 +516,11 @@ class Vornick(Program):
     def menu(self, pop_up, item):
         """Chooses a menu item with the mouse: the pop-up's title in the menu bar, then the item. Returns at
         once, also when the item opens a message box."""
-        (title,) = [n for n in descendants(self.frame) if n.get_name() == pop_up
-                    and n.get_role() in (Atspi.Role.MENU, Atspi.Role.MENU_ITEM)]
-        click_at(*centre(title))
+        titles = [n for n in descendants(self.frame) if n.get_name() == pop_up
+                  and n.get_role() in (Atspi.Role.MENU, Atspi.Role.MENU_ITEM)]
+        if len(titles) != 1:
+            raise HarnessError(f"{len(titles)} menus named {pop_up!r} in the menu bar")
+        click_at(*centre(titles[0]))
 
         def shown_item():
             nodes = [n for n in descendants(self.application()) if n.get_name() == item
