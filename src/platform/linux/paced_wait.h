@@ -1,0 +1,46 @@
+// Waits inside Qt's event loop that end on an absolute deadline: a nested
+// QEventLoop sleeps until a timerfd fires shortly before the deadline, and the
+// rest is spun, so a wait is never early and costs about no CPU. Every timer
+// and event of the program keeps being handled meanwhile.
+#pragma once
+
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/linux/unique_fd.h"
+
+namespace vornick::x11 {
+
+class PacedWait {
+ public:
+  // `main_window_alive` tells whether the program's main window still exists.
+  explicit PacedWait(std::function<bool()> main_window_alive);
+  PacedWait(const PacedWait&) = delete;
+  PacedWait& operator=(const PacedWait&) = delete;
+  ~PacedWait();
+
+  // Returns after more than `ms` milliseconds, true; false as soon as the
+  // program is closing (a quit, the main window gone). ms <= 0 dispatches nothing.
+  bool Wait(std::int32_t ms);
+
+ private:
+  // One per nesting level: a wait started by a handler inside another wait
+  // must not re-arm the outer one's timer.
+  struct Level {
+    UniqueFd timer;
+    std::unique_ptr<QSocketNotifier> notifier;
+    QEventLoop* loop = nullptr;
+  };
+  Level* AcquireLevel();
+
+  std::function<bool()> main_window_alive_;
+  std::vector<std::unique_ptr<Level>> levels_;
+  std::size_t depth_ = 0;
+  QMetaObject::Connection last_window_closed_;
+};
+
+}  // namespace vornick::x11

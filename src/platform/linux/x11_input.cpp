@@ -1,0 +1,87 @@
+#include "platform/linux/x11_input.h"
+
+#include <array>
+
+#include "platform/linux/x11_display.h"
+#include "platform/linux/xlib.h"
+
+namespace vornick::x11 {
+namespace {
+
+struct Pointer {
+  int x = 0, y = 0;
+};
+
+Pointer QueryPointer() {
+  Display* d = QtDisplay();
+  if (d == nullptr) return {};
+  Window root = 0, child = 0;
+  int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
+  unsigned mask = 0;
+  XQueryPointer(d, DefaultRootWindow(d), &root, &child, &root_x, &root_y, &win_x, &win_y, &mask);
+  return {root_x, root_y};
+}
+
+// The physical button that delivers logical button `logical` under the
+// current pointer mapping (3 2 1 for a left-handed mouse). Read at each click:
+// the user may swap buttons while the program runs.
+unsigned PhysicalButton(Display* d, unsigned logical) {
+  std::array<unsigned char, 256> map{};
+  const int buttons = XGetPointerMapping(d, map.data(), static_cast<int>(map.size()));
+  for (int b = 0; b < buttons; ++b)
+    if (map[b] == logical) return static_cast<unsigned>(b + 1);
+  return logical;
+}
+
+}  // namespace
+
+X11Input::X11Input(std::function<bool()> main_window_alive)
+    : main_window_alive_(std::move(main_window_alive)),
+      wait_(main_window_alive_),
+      hotkey_([this](std::int32_t identifier) { OnHotkey(identifier); }) {}
+
+X11Input::~X11Input() = default;
+
+std::int32_t X11Input::CursorX() { return QueryPointer().x; }
+std::int32_t X11Input::CursorY() { return QueryPointer().y; }
+
+void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+  Display* d = QtDisplay();
+  if (d == nullptr) return;
+  const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
+  const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
+  const unsigned button = PhysicalButton(d, right ? 3 : 1);
+  XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+  for (int i = 0; i < (twice ? 2 : 1); ++i) {
+    XTestFakeButtonEvent(d, button, True, CurrentTime);
+    XTestFakeButtonEvent(d, button, False, CurrentTime);
+  }
+  // A flush alone loses clicks at full speed; the round trip makes sure the
+  // server has taken each one before the next.
+  XSync(d, False);
+}
+
+bool X11Input::PacedDelay(std::int32_t ms) { return wait_.Wait(ms); }
+
+void X11Input::HandlePendingHotkey() {
+  if (main_window_alive_()) hotkey_.DispatchPending();
+}
+
+std::int32_t X11Input::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
+  // Identifiers are used up by failed registrations too.
+  const std::int32_t identifier = next_hotkey_id_++;
+  hotkey_feedback_control_ = std::string(feedback_control);
+  return hotkey_.Watch(identifier, keys) ? identifier : 0;
+}
+
+void X11Input::OnHotkey(std::int32_t identifier) {
+  if (sink_ == nullptr || !main_window_alive_()) return;
+  const std::string control = hotkey_feedback_control_;
+  try {
+    sink_->OnEvent(control, Event::Feedback, identifier, 0);
+  } catch (...) {
+    // Called from Qt's event dispatch, which must not unwind; the stop has no error path.
+  }
+}
+
+}  // namespace vornick::x11

@@ -1,0 +1,49 @@
+// The Input port on X11 under Qt: the pointer and XTest clicks on Qt's own
+// connection, paced waits inside Qt's event loop, and the emergency-stop
+// hotkey on a connection of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/linux/hotkey_watch.h"
+#include "platform/linux/paced_wait.h"
+
+namespace vornick::x11 {
+
+class X11Input : public Input {
+ public:
+  // Needs the QGuiApplication (on its xcb platform) to exist already.
+  // `main_window_alive` says whether the main window still exists: once it
+  // does not, waits return false and hotkey presses are dropped.
+  explicit X11Input(std::function<bool()> main_window_alive);
+  X11Input(const X11Input&) = delete;
+  X11Input& operator=(const X11Input&) = delete;
+  ~X11Input() override;
+
+  // Where hotkey presses are raised; read at each press, nullptr drops them.
+  void SetEventSink(EventSink* sink) { sink_ = sink; }
+
+  std::int32_t CursorX() override;
+  std::int32_t CursorY() override;
+  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
+  [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
+  void HandlePendingHotkey() override;
+  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
+
+ private:
+  void OnHotkey(std::int32_t identifier);
+
+  std::function<bool()> main_window_alive_;
+  EventSink* sink_ = nullptr;
+  PacedWait wait_;
+  HotkeyWatch hotkey_;
+  std::int32_t next_hotkey_id_ = 33001;
+  std::string hotkey_feedback_control_;
+};
+
+}  // namespace vornick::x11
