@@ -4,37 +4,10 @@
 
 #include <cstdio>
 
+#include "platform/linux/posix_files.h"
 #include "platform/linux/program.h"
+#include "platform/linux/x11_input.h"
 #include "platform/linux/x11_session.h"
-
-// TODO(merge): the X11 input adapter and the POSIX files adapter come from the
-// linux-input branch; until they are merged these stand-ins keep the program
-// building and showing its window, without clicks, hotkey or settings file.
-#include "platform/files.h"
-#include "platform/input.h"
-
-namespace {
-
-class UnwiredInput final : public vornick::Input {
- public:
-  std::int32_t CursorX() override { return 0; }
-  std::int32_t CursorY() override { return 0; }
-  void SimulateClick(std::int32_t, std::int32_t, vornick::ClickKind) override {}
-  bool PacedDelay(std::int32_t) override { return true; }
-  void HandlePendingHotkey() override {}
-  std::int32_t RegisterHotkey(std::string_view, vornick::Hotkey) override { return 0; }
-};
-
-class UnwiredFiles final : public vornick::Files {
- public:
-  std::optional<std::string> DocumentsFolder() override { return std::nullopt; }
-  std::string BareNameFolder() override { return "."; }
-  char PathSeparator() override { return '/'; }
-  FileBytes ReadFileBytes(std::string_view) override { return {}; }
-  std::string ReplaceFileAtomically(std::string_view, std::string_view) override { return "未接入文件适配器"; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (!vornick::x11::X11DisplayReachable()) {
@@ -44,7 +17,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   vornick::x11::InstallQtTranslation(app);
-  UnwiredInput input;  // TODO(merge): vornick::x11::X11Input
-  UnwiredFiles files;  // TODO(merge): vornick::x11::PosixFiles
-  return vornick::x11::RunProgram(app, input, files);
+  const vornick::Form* main_form = nullptr;
+  vornick::x11::X11Input input([&main_form] { return main_form != nullptr && main_form->Alive(); });
+  vornick::x11::PosixFiles files;
+  return vornick::x11::RunProgram(app, input, files, [&](const vornick::Form* form, vornick::EventSink* program) {
+    main_form = form;
+    input.SetEventSink(program);
+  });
 }

@@ -22,12 +22,13 @@ void InstallQtTranslation(QApplication& app) {
   }
 }
 
-int RunProgram(QApplication& app, Input& input, Files& files) {
+int RunProgram(QApplication& app, Input& input, Files& files, const AttachProgram& attach) {
   QtWindowSystem windows;
   QtForm form(MainFormSpec());
   windows.AttachMainWindow(form.window());
   App program(form, input, windows, files);
   form.SetSink(&program);
+  if (attach) attach(&form, &program);
   form.RaiseCreated();
   if (InWaylandSession()) {
     // Say what cannot work there, in place of the usual status.
@@ -38,6 +39,7 @@ int RunProgram(QApplication& app, Input& input, Files& files) {
   form.Show();  // centred and on top, as the table says
   const int status = app.exec();
   form.SetSink(nullptr);  // the application goes first
+  if (attach) attach(nullptr, nullptr);
   return status;
 }
 
