@@ -12,7 +12,7 @@
 namespace vornick::x11 {
 namespace {
 
-constexpr int kGrabRetryMs = 50;
+constexpr int kGrabRetryMs = 20;
 
 // The pixels of `control` that are not exactly `key`, as it draws itself.
 QRegion ShownPixels(QWidget* control, const QColor& key) {
@@ -89,27 +89,30 @@ void ShapedOverlay::ApplyShape() {
   // pixel outside the window shows nothing instead.
   if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
   if (shape == shape_) return;
+  const QRegion appeared = shape - shape_;
   shape_ = shape;
   window_->setMask(shape_);
+  // What was drawn there while it lay outside the shape was not kept: draw
+  // it now, or it shows as the key colour until the server asks for it.
+  if (window_->isVisible() && !appeared.isEmpty()) window_->repaint(appeared);
 }
 
 bool ShapedOverlay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && !keyboard_grabbed_ && !released_) {
-    // The X grab needs the window on the screen: try from its first paint on.
-    if (event->type() == QEvent::Show || event->type() == QEvent::Paint)
-      QMetaObject::invokeMethod(this, &ShapedOverlay::GrabKeyboard, Qt::QueuedConnection);
-  }
+  if (watched == window_ && event->type() == QEvent::Show && !keyboard_grabbed_ && !released_)
+    QMetaObject::invokeMethod(this, &ShapedOverlay::GrabKeyboard, Qt::QueuedConnection);
   return false;
 }
 
 void ShapedOverlay::GrabKeyboard() {
   if (!window_ || keyboard_grabbed_ || released_ || !window_->isVisible()) return;
+  // The X grab needs the window on the screen, and no other client holding
+  // the keyboard (a menu closing): until then, try again shortly.
   QWindow* handle = window_->windowHandle();
-  if (!handle || !handle->isExposed()) return;
-  // Qt hands every key to the grabbing widget; X hands every key to Qt.
-  window_->grabKeyboard();
-  keyboard_grabbed_ = handle->setKeyboardGrabEnabled(true);
-  // Another client may hold the keyboard for a moment (a menu closing).
+  if (handle && handle->isExposed()) {
+    // Qt hands every key to the grabbing widget; X hands every key to Qt.
+    window_->grabKeyboard();
+    keyboard_grabbed_ = handle->setKeyboardGrabEnabled(true);
+  }
   if (!keyboard_grabbed_) QTimer::singleShot(kGrabRetryMs, this, &ShapedOverlay::GrabKeyboard);
 }
 

@@ -36,7 +36,7 @@ class ShapedOverlay final : public QObject {
   const QRegion& shape() const { return shape_; }
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;  // Show: take the keyboard
 
  private:
   struct Piece {
