@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,13 @@ class QtForm final : public Form {
 
   // Where events go; nothing is raised before this is set.
   void SetSink(EventSink* sink) { sink_ = sink; }
+
+  // What a property write did to a control's pixels.
+  enum class Change { Moved, Redrawn };
+  // Told after a write moved a control or changed how it looks (size, text,
+  // colours, visibility); writes that change nothing are not told.
+  using ChangeHook = std::function<void(QWidget* control, Change change)>;
+  void SetChangeHook(ChangeHook hook) { change_hook_ = std::move(hook); }
   // The window's Created event: call once, after construction and before Show.
   void RaiseCreated() { Raise(spec_.name, Event::Created); }
   // Shows a hidden window in its position state (the table's, or the last
@@ -91,11 +99,15 @@ class QtForm final : public Form {
   void SetWindowProp(Prop prop, std::int32_t value);
   void SetPlace(Control& c, Prop prop, std::int32_t value);
   void SetTimerPeriod(Control& timer, std::int32_t period);
+  void Changed(QWidget* control, Change change) const {
+    if (change_hook_) change_hook_(control, change);
+  }
 
   WindowSpec spec_;
   std::unique_ptr<FormWindow> window_;
   QWidget* client_ = nullptr;
   EventSink* sink_ = nullptr;
+  ChangeHook change_hook_;
   bool alive_ = true;
   bool centre_pending_ = false;  // centred before the window manager framed it
   std::int32_t position_state_ = kPositionNormal;

@@ -57,7 +57,9 @@ void QtForm::SetText(std::string_view control, std::string_view text) {
   QWidget* w = c->widget;
   if (auto* label = qobject_cast<QLabel*>(w)) {
     // A run writes the same status after every click: an unchanged label is left alone.
-    if (label->text() != value) label->setText(value);
+    if (label->text() == value) return;
+    label->setText(value);
+    Changed(w, Change::Redrawn);
   } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
     edit->setText(value);
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
@@ -121,6 +123,7 @@ void QtForm::Set(std::string_view control, Prop prop, std::int32_t value) {
     case Prop::BackColour:
       (prop == Prop::TextColour ? c->text_colour : c->back_colour) = static_cast<Colour>(value);
       ApplyColours(w, c->layout->kind, c->text_colour, c->back_colour);
+      Changed(w, Change::Redrawn);
       return;
     case Prop::PickedColour:
       if (auto* swatch = dynamic_cast<ColourSwatch*>(w)) swatch->SetColour(static_cast<Colour>(value));
@@ -132,7 +135,12 @@ void QtForm::Set(std::string_view control, Prop prop, std::int32_t value) {
       // An index out of range (or -1) leaves nothing selected.
       if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentIndex(value < combo->count() ? value : -1);
       return;
-    case Prop::Visible: w->setVisible(value != 0); return;
+    case Prop::Visible:
+      if (w->isHidden() == (value != 0)) {
+        w->setVisible(value != 0);
+        Changed(w, Change::Redrawn);
+      }
+      return;
     case Prop::Enabled: w->setEnabled(value != 0); return;
     case Prop::Left:
     case Prop::Top:
@@ -149,7 +157,10 @@ void QtForm::SetPlace(Control& c, Prop prop, std::int32_t value) {
   if (prop == Prop::Width) r.setWidth(value);
   if (prop == Prop::Height) r.setHeight(value);
   // The crosshair sets its lines' places on every tick, mostly to where they are.
-  if (r != c.widget->geometry()) c.widget->setGeometry(r);
+  if (r == c.widget->geometry()) return;
+  const bool resized = r.size() != c.widget->size();
+  c.widget->setGeometry(r);
+  Changed(c.widget, resized ? Change::Redrawn : Change::Moved);
 }
 
 void QtForm::SetTimerPeriod(Control& timer, std::int32_t period) {

@@ -1,5 +1,6 @@
 // The WindowSystem port on Qt: the screen, message boxes, and the modal
-// window (the capture overlay) built by the same QtForm as the main window.
+// window (the capture overlay) built by the same QtForm as the main window,
+// with its shaped look and its raw mouse device.
 #pragma once
 
 #include <QPointer>
@@ -10,6 +11,7 @@
 namespace vornick::x11 {
 
 class QtForm;
+class RawMouse;
 
 class QtWindowSystem final : public WindowSystem {
  public:
@@ -34,11 +36,14 @@ class QtWindowSystem final : public WindowSystem {
   void InitialiseRawInput(std::string_view device) override;
 
  private:
+  class Modal;
+  RawMouse* ModalRawMouse(std::string_view device);
+
   // The open modal form called `name`, alive; else nullptr.
   QtForm* ModalFormNamed(std::string_view name) const;
 
   QPointer<QWidget> main_window_;
-  QtForm* modal_ = nullptr;  // lives on the stack of OpenModal
+  Modal* modal_ = nullptr;  // lives on the stack of OpenModal
 };
 
 }  // namespace vornick::x11

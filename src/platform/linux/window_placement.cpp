@@ -17,8 +17,25 @@ QRect AvailableGeometry(const QWidget* window) {
 
 bool Framed(const QWidget* window) { return !window->windowFlags().testFlag(Qt::FramelessWindowHint); }
 
+// The screen that shares the most of `place`, as Windows picks the monitor
+// nearest to a window; the primary one when none does.
+const QScreen* NearestScreen(const QRect& place) {
+  const QScreen* nearest = QGuiApplication::primaryScreen();
+  long long most = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect shared = screen->geometry().intersected(place);
+    const long long area = static_cast<long long>(shared.width()) * shared.height();
+    if (area > most) {
+      most = area;
+      nearest = screen;
+    }
+  }
+  return nearest;
+}
+
 void MaximiseOverWorkArea(QWidget* window) {
-  const QRect work = AvailableGeometry(window);
+  const QScreen* screen = NearestScreen(window->geometry());
+  const QRect work = screen ? screen->availableGeometry() : QRect();
   if (Framed(window)) {
     window->showMaximized();
     return;
