@@ -39,12 +39,23 @@ class StartupTest(VornickTestCase):
         # First, so that it is there to look at whatever fails below.
         shutil.copy(app.screenshot(self.artifacts / "window.png"), ARTIFACTS_DIR / "main-window.png")
         self.assertTrue(app.title().startswith(TITLE_PREFIX), app.title())
-        left, top, right, bottom = app.frame_box()
-        self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, (left, top, right, bottom))
-        self.assertLessEqual(abs(bottom - top - FORM_SIZE[1]), SIZE_SLACK, (left, top, right, bottom))
+        first_box = app.frame_box()
+        left, top, right, bottom = first_box
+        self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, first_box)
+        self.assertLessEqual(abs(bottom - top - FORM_SIZE[1]), SIZE_SLACK, first_box)
         area_left, area_top, area_width, area_height = work_area()
-        self.assertLessEqual(abs((left + right) / 2 - (area_left + area_width / 2)), 2, "not centred across")
-        self.assertLessEqual(abs((top + bottom) / 2 - (area_top + area_height / 2)), 2, "not centred down")
+        boxes = [first_box]
+
+        def centred():
+            # Centred once the window manager's frame is known: the window may move a little after it shows.
+            boxes.append(app.frame_box())
+            left, top, right, bottom = boxes[-1]
+            return (abs((left + right) / 2 - (area_left + area_width / 2)) <= 2
+                    and abs((top + bottom) / 2 - (area_top + area_height / 2)) <= 2)
+        try:
+            wait_until(centred, 10, "the window to be centred on the work area")
+        except AssertionError as e:
+            self.fail(f"{e}: it was at {first_box}, then {boxes[-1]}; the work area is {work_area()}")
         self.assertTrue(app.on_top())
 
         self.assertEqual(app.texts(*FIRST_TEXTS), FIRST_TEXTS)
