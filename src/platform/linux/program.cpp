@@ -34,6 +34,8 @@ int RunProgram(QApplication& app) {
   form.SetSink(&program);
   input.SetEventSink(&program);  // the hotkey raises 标签4's Feedback on it
   form.RaiseCreated();
+  // The greyed caption says what the program is made with: here Qt, not Win32.
+  form.SetText(kMadeWithButton, "以 C++20 与 Qt 6 原生编写");
   if (InWaylandSession()) {
     // Say what cannot work there, in place of the usual status.
     form.SetText(kStatusLabel,

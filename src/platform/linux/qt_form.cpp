@@ -121,6 +121,7 @@ void QtForm::BuildControls() {
 void QtForm::Show() {
   if (!alive_ || window_->isVisible()) return;
   centre_pending_ = !ApplyPositionState(window_.get(), position_state_);
+  centre_tries_ = 0;
 }
 
 void QtForm::RunModal() {
@@ -163,10 +164,9 @@ void QtForm::OnPlaced() {
       window_.get(),
       [this] {
         if (!centre_pending_ || !alive_ || !window_->isVisible()) return;
-        const QWindow* handle = window_->windowHandle();
-        // Once shown on the screen the window is framed if it ever will be.
-        const bool exposed = handle && handle->isExposed();
-        if (CentreOnScreen(window_.get()) || exposed) centre_pending_ = false;
+        // Done once the frame is known; a window manager that never tells
+        // its frame gets a few tries.
+        if (CentreOnScreen(window_.get()) || ++centre_tries_ >= kCentreTries) centre_pending_ = false;
       },
       Qt::QueuedConnection);
 }

@@ -110,6 +110,8 @@ class QtForm final : public Form {
   ChangeHook change_hook_;
   bool alive_ = true;
   bool centre_pending_ = false;  // centred before the window manager framed it
+  static constexpr int kCentreTries = 10;
+  int centre_tries_ = 0;
   std::int32_t position_state_ = kPositionNormal;
   Colour back_colour_ = kDefaultColour;
   std::vector<Control> controls_;

@@ -203,7 +203,10 @@ void QtForm::SetWindowProp(Prop prop, std::int32_t value) {
     case Prop::PositionState:
       position_state_ = std::clamp(value, 0, 3);
       // Only a shown window moves at once; a hidden one takes the state when shown.
-      if (window_->isVisible()) centre_pending_ = !ApplyPositionState(window_.get(), position_state_);
+      if (window_->isVisible()) {
+        centre_pending_ = !ApplyPositionState(window_.get(), position_state_);
+        centre_tries_ = 0;
+      }
       return;
     case Prop::AlwaysOnTop: SetAlwaysOnTop(window_.get(), value != 0); return;
     case Prop::BackColour: {

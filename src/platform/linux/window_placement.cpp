@@ -67,11 +67,14 @@ bool ApplyPositionState(QWidget* window, std::int32_t state) {
 bool CentreOnScreen(QWidget* window) {
   const QRect work = AvailableGeometry(window);
   const QWindow* handle = window->windowHandle();
-  const bool frame_known = !Framed(window) || (handle && !handle->frameMargins().isNull());
-  const QRect frame = window->frameGeometry();
+  const QMargins frame = handle ? handle->frameMargins() : QMargins();
+  const bool frame_known = !Framed(window) || !frame.isNull();
+  // The outer size from the window's own (fixed) size and its frame: right
+  // after a show, frameGeometry() can still be empty.
+  const QSize outer = window->size().grownBy(frame);
   // move() places the frame's top-left corner.
-  const QPoint corner(work.left() + (work.width() - frame.width()) / 2,
-                      work.top() + (work.height() - frame.height()) / 2);
+  const QPoint corner(work.left() + (work.width() - outer.width()) / 2,
+                      work.top() + (work.height() - outer.height()) / 2);
   if (window->pos() != corner) window->move(corner);
   return frame_known;
 }
