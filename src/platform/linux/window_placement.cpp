@@ -67,8 +67,12 @@ bool ApplyPositionState(QWidget* window, std::int32_t state) {
 bool CentreOnScreen(QWidget* window) {
   const QRect work = AvailableGeometry(window);
   const QWindow* handle = window->windowHandle();
-  const QMargins frame = handle ? handle->frameMargins() : QMargins();
-  const bool frame_known = !Framed(window) || !frame.isNull();
+  QMargins frame = handle ? handle->frameMargins() : QMargins();
+  // While the window manager is still building the frame, Qt can report it
+  // from a frame window of 1 x 1 pixels: negative margins. Not known yet.
+  const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0;
+  if (!plausible) frame = QMargins();
+  const bool frame_known = !Framed(window) || (plausible && !frame.isNull());
   // The outer size from the window's own (fixed) size and its frame: right
   // after a show, frameGeometry() can still be empty.
   const QSize outer = window->size().grownBy(frame);
