@@ -1,6 +1,9 @@
 #include "platform/linux/x11_input.h"
 
+#include <time.h>
+
 #include <array>
+#include <cstdlib>
 
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
@@ -35,6 +38,30 @@ unsigned PhysicalButton(Display* d, unsigned logical) {
 
 }  // namespace
 
+ClickTrace::ClickTrace() {
+  const char* path = std::getenv("VORNICK_CLICK_TRACE");
+  if (path == nullptr || *path == '\0') return;
+  file_ = std::fopen(path, "ae");
+  // Fully buffered: a write per click would cost more than the click.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+ClickTrace::~ClickTrace() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void ClickTrace::Write(char what) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(file_, "%c %lld\n", what, static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000);
+  // Flushed now and then and at every hotkey, so a reader sees a run without
+  // waiting for the exit.
+  if (++unflushed_ >= 256 || what == 'h') {
+    std::fflush(file_);
+    unflushed_ = 0;
+  }
+}
+
 X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
       wait_(main_window_alive_),
@@ -51,6 +78,7 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
+  trace_.Record('c');
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     XTestFakeButtonEvent(d, button, True, CurrentTime);
@@ -76,6 +104,7 @@ std::int32_t X11Input::RegisterHotkey(std::string_view feedback_control, Hotkey 
 
 void X11Input::OnHotkey(std::int32_t identifier) {
   if (sink_ == nullptr || !main_window_alive_()) return;
+  trace_.Record('h');
   const std::string control = hotkey_feedback_control_;
   try {
     sink_->OnEvent(control, Event::Feedback, identifier, 0);

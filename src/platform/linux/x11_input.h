@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,25 @@
 #include "platform/linux/paced_wait.h"
 
 namespace vornick::x11 {
+
+// The benchmarks' view of when the program clicks: with VORNICK_CLICK_TRACE
+// set to a file, one line per click ("c <µs>") and per hotkey press
+// ("h <µs>"), CLOCK_MONOTONIC, appended. Off (one pointer test) otherwise.
+class ClickTrace {
+ public:
+  ClickTrace();
+  ClickTrace(const ClickTrace&) = delete;
+  ClickTrace& operator=(const ClickTrace&) = delete;
+  ~ClickTrace();
+  void Record(char what) {
+    if (file_ != nullptr) Write(what);
+  }
+
+ private:
+  void Write(char what);
+  std::FILE* file_ = nullptr;
+  unsigned unflushed_ = 0;
+};
 
 class X11Input : public Input {
  public:
@@ -40,6 +60,7 @@ class X11Input : public Input {
 
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
+  ClickTrace trace_;
   PacedWait wait_;
   HotkeyWatch hotkey_;
   std::int32_t next_hotkey_id_ = 33001;
