@@ -1,9 +1,8 @@
 #include "platform/linux/x11_input.h"
 
-#include <time.h>
-
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
@@ -50,10 +49,8 @@ ClickTrace::~ClickTrace() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
-void ClickTrace::Write(char what) {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::fprintf(file_, "%c %lld\n", what, static_cast<long long>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000);
+void ClickTrace::Write(char what, std::int64_t ns) {
+  std::fprintf(file_, "%c %lld\n", what, static_cast<long long>(ns / 1000));
   // Flushed now and then and at every hotkey, so a reader sees a run without
   // waiting for the exit.
   if (++unflushed_ >= 256 || what == 'h') {
@@ -78,7 +75,8 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
-  trace_.Record('c');
+  last_click_ns_ = PacedWait::Now();
+  trace_.Record('c', last_click_ns_);
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     XTestFakeButtonEvent(d, button, True, CurrentTime);
@@ -89,7 +87,12 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   XSync(d, False);
 }
 
-bool X11Input::PacedDelay(std::int32_t ms) { return wait_.Wait(ms); }
+bool X11Input::PacedDelay(std::int32_t ms) {
+  // Counted from the click before it, so the click's round trip and the work
+  // around it do not lengthen every interval.
+  const std::int64_t from = std::exchange(last_click_ns_, 0);
+  return wait_.Wait(ms, from);
+}
 
 void X11Input::HandlePendingHotkey() {
   if (main_window_alive_()) hotkey_.DispatchPending();
@@ -104,7 +107,7 @@ std::int32_t X11Input::RegisterHotkey(std::string_view feedback_control, Hotkey 
 
 void X11Input::OnHotkey(std::int32_t identifier) {
   if (sink_ == nullptr || !main_window_alive_()) return;
-  trace_.Record('h');
+  trace_.Record('h', PacedWait::Now());
   const std::string control = hotkey_feedback_control_;
   try {
     sink_->OnEvent(control, Event::Feedback, identifier, 0);

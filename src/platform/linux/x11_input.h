@@ -25,12 +25,13 @@ class ClickTrace {
   ClickTrace(const ClickTrace&) = delete;
   ClickTrace& operator=(const ClickTrace&) = delete;
   ~ClickTrace();
-  void Record(char what) {
-    if (file_ != nullptr) Write(what);
+  // `ns`: the moment recorded, CLOCK_MONOTONIC.
+  void Record(char what, std::int64_t ns) {
+    if (file_ != nullptr) Write(what, ns);
   }
 
  private:
-  void Write(char what);
+  void Write(char what, std::int64_t ns);
   std::FILE* file_ = nullptr;
   unsigned unflushed_ = 0;
 };
@@ -61,6 +62,9 @@ class X11Input : public Input {
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
   ClickTrace trace_;
+  // When the last click was sent, until the wait after it starts: that wait
+  // counts from the click.
+  std::int64_t last_click_ns_ = 0;
   PacedWait wait_;
   HotkeyWatch hotkey_;
   std::int32_t next_hotkey_id_ = 33001;
