@@ -24,18 +24,24 @@ Pointer QueryPointer() {
   return {root_x, root_y};
 }
 
+}  // namespace
+
 // The physical button that delivers logical button `logical` under the
-// current pointer mapping (3 2 1 for a left-handed mouse). Read at each click:
-// the user may swap buttons while the program runs.
-unsigned PhysicalButton(Display* d, unsigned logical) {
-  std::array<unsigned char, 256> map{};
-  const int buttons = XGetPointerMapping(d, map.data(), static_cast<int>(map.size()));
-  for (int b = 0; b < buttons; ++b)
-    if (map[b] == logical) return static_cast<unsigned>(b + 1);
+// current pointer mapping (3 2 1 for a left-handed mouse). The user may swap
+// buttons while the program runs: the mapping is read again once the hotkey's
+// connection has seen it change (before the next click), and at every click
+// when there is no such connection. A round trip per click would halve the
+// click rate and lengthen every interval.
+unsigned X11Input::PhysicalButton(Display* d, unsigned logical) {
+  const std::int64_t changes = hotkey_.PointerMappingChanges();
+  if (changes < 0 || changes != pointer_mapping_read_at_) {
+    pointer_buttons_ = XGetPointerMapping(d, pointer_map_.data(), static_cast<int>(pointer_map_.size()));
+    pointer_mapping_read_at_ = changes;
+  }
+  for (int b = 0; b < pointer_buttons_; ++b)
+    if (pointer_map_[b] == logical) return static_cast<unsigned>(b + 1);
   return logical;
 }
-
-}  // namespace
 
 ClickTrace::ClickTrace() {
   const char* path = std::getenv("VORNICK_CLICK_TRACE");

@@ -3,6 +3,7 @@
 // hotkey on a connection of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -58,6 +59,7 @@ class X11Input : public Input {
 
  private:
   void OnHotkey(std::int32_t identifier);
+  unsigned PhysicalButton(Display* d, unsigned logical);
 
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
@@ -65,6 +67,10 @@ class X11Input : public Input {
   // When the last click was sent, until the wait after it starts: that wait
   // counts from the click.
   std::int64_t last_click_ns_ = 0;
+  // The pointer mapping as last read, and PointerMappingChanges() then.
+  std::array<unsigned char, 256> pointer_map_{};
+  int pointer_buttons_ = 0;
+  std::int64_t pointer_mapping_read_at_ = -2;
   PacedWait wait_;
   HotkeyWatch hotkey_;
   std::int32_t next_hotkey_id_ = 33001;
