@@ -42,9 +42,8 @@ def precision_vornick(bench, delay):
         since = recorder.mark()
         with CpuMonitor({"program": app.process.pid, "xserver": bench.xserver}, clock=monotonic_us) as cpu:
             app.start()
-            presses = recorder.wait_presses(since, PRECISION_CLICKS + 1, timeout=30 + PRECISION_CLICKS * delay / 500)
+            presses = recorder.wait_presses(since, PRECISION_CLICKS, timeout=30 + PRECISION_CLICKS * delay / 500)
             time.sleep(delay / 1000)
-        # The click on 启动 is the first press; the run's are the rest.
         presses = [p for p in presses if (p[3], p[4]) in set(points)]
     finally:
         sent, _ = app.close()
@@ -144,6 +143,8 @@ def rate_vornick(bench, stop_with_key):
         if stop_with_key:
             xdotool("key", "alt+a")
             result["xdotool_key_ms"] = (monotonic_us() - key_us) / 1000
+        else:
+            app.close()  # the run ends with the window
         recorder.quiet_for(1.0)
     finally:
         sent, hotkeys = app.close()
@@ -192,7 +193,11 @@ def measure_click_rate(bench):
         bench.click_to_focus(focus)
         runs = results["openbox_stock" if focus else "no_click_to_focus"] = {}
         bench.log(f"rate: vornick, click to focus {'on' if focus else 'off'}")
-        runs["vornick"] = bench.attempt(lambda: rate_vornick(bench, stop_with_key=not focus))
+        runs["vornick"] = bench.attempt(lambda: rate_vornick(bench, stop_with_key=False))
+        if not focus:
+            # Apart: while xdotool holds Alt, openbox's Alt+drag binding takes the clicks that go on meanwhile.
+            bench.log("rate: vornick stopped by Alt+A")
+            runs["vornick_alt_a"] = bench.attempt(lambda: rate_vornick(bench, stop_with_key=True))
         bench.log(f"rate: xdotool, click to focus {'on' if focus else 'off'}")
         runs["xdotool"] = bench.attempt(lambda: rate_xdotool(bench, 300 if focus else 5000))
     bench.click_to_focus(False)
@@ -308,7 +313,7 @@ def measure_endurance(bench):
             app.start()
             recorder.wait_presses(since, total // 2, timeout=300)
             samples["50k"] = {**memory(app.process.pid), "clicks": len(recorder.presses(since))}
-            recorder.wait_presses(since, total + 1, timeout=300)
+            recorder.wait_presses(since, total, timeout=300)
             recorder.quiet_for(1.0)
             run_end = monotonic_us()
             samples["100k"] = {**memory(app.process.pid), "clicks": len(recorder.presses(since))}

@@ -55,9 +55,10 @@ def verdicts(m):
           f"bindings {_n(_get(stock, 'vornick', 'clicks_per_second'))}/s (xdotool "
           f"{_n(_get(stock, 'xdotool', 'clicks_per_second'))}/s)",
           None if rate is None else rate >= 5000 and lost == 0)
-    after = free.get("clicks_sent_after_stop")
+    alt = _get(m, "rate", "no_click_to_focus", "vornick_alt_a") or {}
+    after = alt.get("clicks_sent_after_stop")
     judge("Alt+A at full speed: clicks sent after the stop was handled", "0",
-          DASH if after is None else f"{after} (key to last click {_ms(free.get('key_to_last_click_ms'))} ms)",
+          DASH if after is None else f"{after} (key to last click sent {_ms(alt.get('key_to_last_click_sent_ms'))} ms)",
           None if after is None else after == 0)
     capture = m.get("capture") or {}
     if capture.get("available") is False:
@@ -169,13 +170,14 @@ def _rate(m, lines):
                 continue
             lines.append(f"| {title} | {sender} | {_n(r.get('clicks_per_second'))} | {_n(r.get('clicks_sent'))} | "
                          f"{_n(r.get('clicks_received'))} | {r.get('clicks_lost', DASH)} |")
-    free = _get(rate, "no_click_to_focus", "vornick") or {}
+    free = _get(rate, "no_click_to_focus", "vornick_alt_a") or {}
     if "key_to_stop_ms" in free:
         lines += ["", f"Alt+A at full speed: key to the stop handled {_ms(free['key_to_stop_ms'], 2)} ms, to the last "
                   f"click sent {_ms(free.get('key_to_last_click_sent_ms'), 2)} ms, to the last click received "
                   f"{_ms(free.get('key_to_last_click_ms'), 2)} ms (xdotool key itself takes "
                   f"{_ms(free.get('xdotool_key_ms'))} ms); clicks sent after the stop: "
-                  f"{free.get('clicks_sent_after_stop')}."]
+                  f"{free.get('clicks_sent_after_stop')}. In that run {free.get('clicks_lost')} clicks did not reach "
+                  "the window: those sent while xdotool held Alt went to openbox's Alt+drag binding."]
 
 
 def _alone(m, lines):
