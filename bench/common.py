@@ -108,7 +108,10 @@ def linux_memory(pid):
         if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
             kb[parts[0][:-1]] = int(parts[1])
     return {"linux_private_bytes": (kb.get("Private_Clean", 0) + kb.get("Private_Dirty", 0)) * 1024,
-            "linux_rss_bytes": kb.get("Rss", 0) * 1024}
+            "linux_rss_bytes": kb.get("Rss", 0) * 1024,
+            # Written by the process itself (heap, stacks): unlike Private_Clean, it does not move when other
+            # processes that share its libraries come and go.
+            "linux_private_dirty_bytes": kb.get("Private_Dirty", 0) * 1024}
 
 
 class BackgroundThread:

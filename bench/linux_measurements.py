@@ -109,7 +109,8 @@ def idle_cpu(bench, seconds=5):
 
 def memory(pid):
     m = linux_memory(pid)
-    return {"rss_bytes": m.get("linux_rss_bytes"), "private_bytes": m.get("linux_private_bytes")}
+    return {"rss_bytes": m.get("linux_rss_bytes"), "private_bytes": m.get("linux_private_bytes"),
+            "private_dirty_bytes": m.get("linux_private_dirty_bytes")}
 
 
 def measure_precision(bench):
@@ -126,35 +127,33 @@ def measure_precision(bench):
 
 # ------------------------------------------------------------------------------------ rate, Alt+A
 
-def rate_vornick(bench, stop_with_key):
-    """10 rows, delays 0, loop count 500: clicks per second over a few seconds, then Alt+A (or a close)."""
+def rate_vornick(bench, loop, stop_with_key):
+    """10 rows, delays 0: a run of 10 x loop x loop clicks that ends by itself (clicks per second, clicks
+    lost), or one stopped by Alt+A after a few seconds (clicks after the stop, time to the last click)."""
     recorder = bench.recorder
     points = recorder.points(10)
     app = bench.start_vornick("rate", points, [0] * 10)
     result = {}
     try:
-        app.set_loop_count(RATE_LOOP)
+        app.set_loop_count(loop)
         bench.settle()
         since = recorder.mark()
         app.start()
         wait_until(lambda: len(recorder.presses(since)) > 2, 30, "the first clicks")
-        time.sleep(RATE_SECONDS)
-        key_us = monotonic_us()
+        key_us = None
         if stop_with_key:
+            time.sleep(RATE_SECONDS)
+            key_us = monotonic_us()
             xdotool("key", "alt+a")
             result["xdotool_key_ms"] = (monotonic_us() - key_us) / 1000
-        else:
-            app.close()  # the run ends with the window
-        recorder.quiet_for(1.0)
+        recorder.quiet_for(1.0)  # the run has ended (by itself or by the key)
     finally:
         sent, hotkeys = app.close()
     presses = [p for p in recorder.presses(since) if (p[3], p[4]) in set(points)]
-    window = [p for p in presses if p[0] < key_us]
+    window = [p for p in presses if key_us is None or p[0] < key_us]
     result.update({
         "clicks_per_second": (len(window) - 1) / ((window[-1][0] - window[0][0]) / 1e6),
-        "clicks_measured": len(window),
         "clicks_sent": len(sent), "clicks_received": len(presses), "clicks_lost": len(sent) - len(presses),
-        "sent_per_second": (sum(1 for t in sent if t < key_us) - 1) / ((min(key_us, sent[-1]) - sent[0]) / 1e6),
     })
     if stop_with_key:
         result["stop_seen"] = bool(hotkeys)
@@ -193,11 +192,11 @@ def measure_click_rate(bench):
         bench.click_to_focus(focus)
         runs = results["openbox_stock" if focus else "no_click_to_focus"] = {}
         bench.log(f"rate: vornick, click to focus {'on' if focus else 'off'}")
-        runs["vornick"] = bench.attempt(lambda: rate_vornick(bench, stop_with_key=False))
+        runs["vornick"] = bench.attempt(lambda: rate_vornick(bench, 30 if focus else 60, stop_with_key=False))
         if not focus:
             # Apart: while xdotool holds Alt, openbox's Alt+drag binding takes the clicks that go on meanwhile.
             bench.log("rate: vornick stopped by Alt+A")
-            runs["vornick_alt_a"] = bench.attempt(lambda: rate_vornick(bench, stop_with_key=True))
+            runs["vornick_alt_a"] = bench.attempt(lambda: rate_vornick(bench, RATE_LOOP, stop_with_key=True))
         bench.log(f"rate: xdotool, click to focus {'on' if focus else 'off'}")
         runs["xdotool"] = bench.attempt(lambda: rate_xdotool(bench, 300 if focus else 5000))
     bench.click_to_focus(False)

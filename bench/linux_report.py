@@ -80,8 +80,8 @@ def verdicts(m):
     judge("resident memory, idle and after 100,000 clicks", "<= 60 MB",
           DASH if not rss else " / ".join(_mib(s.get("rss_bytes")) for s in samples.values()),
           None if not rss else max(rss) <= RSS_LIMIT)
-    idle, end = _get(samples, "idle", "private_bytes"), _get(samples, "100k", "private_bytes")
-    judge("100,000 clicks with auto-save: no growth beyond noise (private memory)", "<= 1 MiB",
+    idle, end = _get(samples, "idle", "private_dirty_bytes"), _get(samples, "100k", "private_dirty_bytes")
+    judge("100,000 clicks with auto-save: no growth beyond noise (private dirty memory)", "<= 1 MiB",
           DASH if idle is None or end is None else f"{_mib(idle)} -> {_mib(end)}",
           None if idle is None or end is None else end - idle <= MEMORY_NOISE)
     saves, intact = _get(m, "endurance", "saves_during_run"), _get(m, "endurance", "saves_intact")
@@ -207,4 +207,4 @@ def _alone(m, lines):
                      + " |")
         for when, s in (endurance.get("samples") or {}).items():
             lines.append(f"| memory {when} | resident {_mib(s.get('rss_bytes'))}, private {_mib(s.get('private_bytes'))}"
-                         " |")
+                         f" (of which written by the program {_mib(s.get('private_dirty_bytes'))}) |")
