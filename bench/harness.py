@@ -5,62 +5,13 @@ same clock in milliseconds, so now_us() here, the QPC_US of the helpers and GetM
 are one time line.
 """
 
-import bisect
 import os
 import subprocess
-import threading
 import time
 from pathlib import Path
 
+from common import BackgroundThread, CpuMonitor, cpu_seconds, interval_stats, linux_memory, now_us, percentile  # noqa: F401
 from vornick_driver import WineProgram, find_x_windows, helper_path, wait_until, windows_path
-
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def now_us():
-    return time.clock_gettime_ns(time.CLOCK_MONOTONIC_RAW) // 1000
-
-
-# ------------------------------------------------------------------------------------ statistics
-
-def percentile(values, p):
-    """Nearest-rank percentile of values (p in 0..100); None for no values."""
-    if not values:
-        return None
-    ordered = sorted(values)
-    rank = max(1, -(-len(ordered) * p // 100))  # ceil
-    return ordered[int(rank) - 1]
-
-
-def interval_stats(times_ms, delay_ms):
-    """Intervals between consecutive times, judged against the delay: lateness = interval - delay."""
-    intervals = [b - a for a, b in zip(times_ms, times_ms[1:])]
-    if not intervals:
-        return None
-    late = [i - delay_ms for i in intervals]
-    return {
-        "intervals": len(intervals),
-        "mean_interval_ms": sum(intervals) / len(intervals),
-        "mean_late_ms": sum(late) / len(late),
-        "p50_late_ms": percentile(late, 50),
-        "p99_late_ms": percentile(late, 99),
-        "max_late_ms": max(late),
-        "shorter": sum(1 for i in intervals if i < delay_ms),
-        # Where the worst ones fell (interval n is between press n and n + 1): a pattern points at a cause.
-        "worst": sorted(((round(x, 2), n) for n, x in enumerate(late)), reverse=True)[:5],
-    }
-
-
-# ------------------------------------------------------------------------------------ Linux side
-
-def cpu_seconds(pid):
-    """User + system CPU time of a Linux process so far, or None when it is gone."""
-    try:
-        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    except OSError:
-        return None
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime (fields 14, 15 of stat)
-
 
 def wineserver_pid():
     """The wineserver of this environment's prefix (the one wine_env_boot keeps running)."""
@@ -77,74 +28,6 @@ def wineserver_pid():
         if b"WINEPREFIX=" + prefix in environ:
             return int(entry.name)
     return None
-
-
-def linux_memory(pid):
-    """Private (resident, not shared) bytes and the resident set of a Linux process, from smaps_rollup."""
-    try:
-        lines = Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines()
-    except OSError:
-        return {}
-    kb = {}
-    for line in lines:
-        parts = line.split()
-        if len(parts) >= 2 and parts[0].endswith(":") and parts[1].isdigit():
-            kb[parts[0][:-1]] = int(parts[1])
-    return {"linux_private_bytes": (kb.get("Private_Clean", 0) + kb.get("Private_Dirty", 0)) * 1024,
-            "linux_rss_bytes": kb.get("Rss", 0) * 1024}
-
-
-class BackgroundThread:
-    """A with-block that runs self._run in a thread; _run polls self._stop, which is set when the block ends."""
-
-    def __init__(self):
-        self._stop = threading.Event()
-        self._thread = threading.Thread(target=self._run, daemon=True)
-
-    def __enter__(self):
-        self._thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self._stop.set()
-        self._thread.join()
-
-    def _run(self):
-        raise NotImplementedError
-
-
-class CpuMonitor(BackgroundThread):
-    """Samples the CPU time of some Linux processes every 50 ms in a thread, so that the CPU spent between
-    any two moments of a run (on the now_us() time line) can be read afterwards."""
-
-    def __init__(self, pids):
-        super().__init__()
-        self.pids = dict(pids)  # name -> pid
-        self.samples = []  # (t_us, {name: seconds})
-
-    def _take(self):
-        self.samples.append((now_us(), {name: cpu_seconds(pid) for name, pid in self.pids.items()}))
-
-    def _run(self):
-        self._take()
-        while not self._stop.wait(0.05):
-            self._take()
-        self._take()
-
-    def _at(self, name, t_us):
-        times = [t for t, _ in self.samples]
-        i = bisect.bisect_left(times, t_us)
-        i = min(max(i, 1), len(times) - 1)
-        (t0, a), (t1, b) = self.samples[i - 1], self.samples[i]
-        if a[name] is None or b[name] is None:
-            return a[name] if b[name] is None else b[name]
-        return a[name] + (b[name] - a[name]) * (t_us - t0) / max(1, t1 - t0)
-
-    def share(self, name, start_us, end_us):
-        """CPU seconds per wall second of one process between two moments (1.0 = one full core)."""
-        if end_us <= start_us or len(self.samples) < 2:
-            return None
-        return (self._at(name, end_us) - self._at(name, start_us)) / ((end_us - start_us) / 1e6)
 
 
 # ------------------------------------------------------------------------------------ helpers

@@ -7,7 +7,8 @@ import subprocess
 import time
 from pathlib import Path
 
-from harness import BackgroundThread, ControlWatch, CpuMonitor, interval_stats, linux_memory, now_us, percentile, run_wine
+from common import SettingsWatcher
+from harness import ControlWatch, CpuMonitor, interval_stats, linux_memory, now_us, percentile, run_wine
 from vornick_driver import (HarnessError, Probe, ProbeError, WineProgram, exe_path, find_x_windows, helper_path,
                             mouse_move, wait_until, xdotool)
 
@@ -350,56 +351,6 @@ def measure_size(bench):
 
 
 # ------------------------------------------------------------------------------------ 7: endurance
-
-def parse_settings(data):
-    """{key: value} of the [配置1] section of a GBK settings file; None when it cannot be read as one."""
-    try:
-        text = data.decode("gbk")
-    except UnicodeDecodeError:
-        return None
-    section, values = None, {}
-    for line in text.split("\r\n"):
-        if line.startswith("[") and line.endswith("]"):
-            section = line[1:-1]
-        elif "=" in line and section == "配置1":
-            key, value = line.split("=", 1)
-            values[key] = value
-    return values
-
-
-class SettingsWatcher(BackgroundThread):
-    """Reads the settings file every time it changes (a save replaces it: new inode or mtime) and checks it
-    against the table as it was set."""
-
-    def __init__(self, path, expected):
-        super().__init__()
-        self.path, self.expected = Path(path), expected
-        self.saves = []  # (t_us, intact, problem)
-
-    def _check(self, data):
-        values = parse_settings(data)
-        if values is None:
-            return False, "not GBK text"
-        if len(values) != len(self.expected):
-            return False, f"{len(values)} keys instead of {len(self.expected)}"
-        wrong = [k for k, v in self.expected.items() if values.get(k) != v]
-        return (not wrong), (f"wrong values: {wrong[:5]}" if wrong else "")
-
-    def _run(self):
-        last = None
-        while not self._stop.wait(0.02):
-            try:
-                st = self.path.stat()
-                signature = (st.st_ino, st.st_mtime_ns, st.st_size)
-                if signature == last:
-                    continue
-                data = self.path.read_bytes()
-            except OSError:
-                continue
-            last = signature
-            intact, problem = self._check(data)
-            self.saves.append((now_us(), intact, problem))
-
 
 def sample_resources(app):
     sample = {}

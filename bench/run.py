@@ -1,22 +1,20 @@
-"""Vornick's benchmarks: the real vornick.exe under Wine, against the original design's busy wait and xdotool.
+"""Vornick's benchmarks, one build at a time: the real vornick.exe under Wine, against the original design's
+busy wait and xdotool (windows), or the native vornick on X11 against xdotool (linux).
 
-Run through scripts/bench (which makes the Wine environment and builds first):
-    scripts/bench                   all measurements, results in bench/results/
-    scripts/bench precision size    some of them only (precision rate capture startup size endurance)
-Results: the table on stdout, and bench/results/<date>.json and .md.
+Run through scripts/bench (which makes the environment and builds first):
+    scripts/bench                          both builds, all measurements, results in bench/results/
+    scripts/bench windows precision size   one build, some measurements (precision rate capture startup size
+                                           endurance; the Linux side has no size)
+Results: the table on stdout, and bench/results/<date>.json and .md (<date>-linux.* for the native build).
 These are measurements, not tests: nothing fails on a figure.
 """
 
-import json
 import os
-import platform
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
 import traceback
-from datetime import datetime, timezone
 from pathlib import Path
 
 BENCH_DIR = Path(__file__).resolve().parent
@@ -25,13 +23,13 @@ sys.path.insert(0, str(REPO / "tests" / "e2e"))
 
 import measurements  # noqa: E402
 import report  # noqa: E402
+from common import machine, write_results  # noqa: E402
 from harness import BenchTarget, wineserver_pid  # noqa: E402
 from vornick_driver import Vornick, point_documents_at, windows_path  # noqa: E402
 
 # Clear of Vornick's window, which opens in the middle of the 1280 x 1024 screen.
 TARGET_BOX = (900, 60, 340, 340)
 ARTIFACTS = REPO / "build" / "bench-artifacts"
-RESULTS = BENCH_DIR / "results"
 
 
 class Bench:
@@ -89,32 +87,6 @@ class Bench:
         shutil.rmtree(self.work_dir, ignore_errors=True)
 
 
-def run_text(*command):
-    try:
-        return subprocess.run(command, capture_output=True, timeout=60).stdout.decode(errors="replace").strip()
-    except (OSError, subprocess.TimeoutExpired):
-        return ""
-
-
-def machine():
-    cpu = next((line.split(":", 1)[1].strip() for line in Path("/proc/cpuinfo").read_text().splitlines()
-                if line.startswith("model name")), platform.processor())
-    mem_kb = next(int(line.split()[1]) for line in Path("/proc/meminfo").read_text().splitlines()
-                  if line.startswith("MemTotal:"))
-    load = Path("/proc/loadavg").read_text().split()[:3]
-    return {
-        "cores": os.cpu_count(),
-        "cpu": cpu,
-        "ram_gib": round(mem_kb / 1024 / 1024, 1),
-        "os": run_text("sh", "-c", ". /etc/os-release && echo \"$PRETTY_NAME\"") or platform.platform(),
-        "kernel": platform.release(),
-        "wine": run_text("wine", "--version"),
-        "load_average_at_start": " ".join(load),
-        "date": datetime.now(timezone.utc).strftime("%Y-%m-%d %H:%M UTC"),
-        "commit": run_text("git", "-C", str(REPO), "rev-parse", "--short", "HEAD"),
-    }
-
-
 MEASUREMENTS = {
     "size": measurements.measure_size,
     "startup": measurements.measure_startup,
@@ -125,32 +97,41 @@ MEASUREMENTS = {
 }
 
 
-def main(names):
-    unknown = [n for n in names if n not in MEASUREMENTS]
+def run(names, measurements_by_name, make_bench, verdicts, markdown, machine_facts, suffix):
+    unknown = [n for n in names if n not in measurements_by_name]
     if unknown:
-        raise SystemExit(f"unknown measurement(s) {unknown}; choose from {list(MEASUREMENTS)}")
-    results = {"machine": machine(), "measurements": {}}
+        raise SystemExit(f"unknown measurement(s) {unknown}; choose from {list(measurements_by_name)}")
+    results = {"machine": machine_facts, "measurements": {}}
     started = time.monotonic()
-    bench = Bench()
+    bench = make_bench()
     try:
-        for name in names or MEASUREMENTS:
+        for name in names or measurements_by_name:
             bench.log(f"{name} ...")
             t0 = time.monotonic()
-            results["measurements"][name] = bench.attempt(lambda: MEASUREMENTS[name](bench))
+            results["measurements"][name] = bench.attempt(lambda: measurements_by_name[name](bench))
             bench.log(f"{name} done in {time.monotonic() - t0:.0f} s")
     finally:
         bench.close()
     results["seconds"] = round(time.monotonic() - started)
-    results["machine"]["load_average_at_end"] = " ".join(Path("/proc/loadavg").read_text().split()[:3])
-    results["verdicts"] = report.verdicts(results["measurements"])
+    results["verdicts"] = verdicts(results["measurements"])
+    write_results(results, markdown, suffix)
 
-    RESULTS.mkdir(exist_ok=True)
-    stamp = datetime.now(timezone.utc).strftime("%Y-%m-%d-%H%M")
-    markdown = report.markdown(results)
-    (RESULTS / f"{stamp}.json").write_text(json.dumps(results, indent=2, ensure_ascii=False) + "\n")
-    (RESULTS / f"{stamp}.md").write_text(markdown)
-    print(markdown)
-    print(f"written: bench/results/{stamp}.json and bench/results/{stamp}.md")
+
+def main(argv):
+    side = argv[0] if argv and argv[0] in ("windows", "linux") else "windows"
+    names = argv[1:] if argv and argv[0] == side else argv
+    if side == "linux":
+        import linux_bench
+        import linux_report
+        # The selectors of both builds are accepted; those the native build has no counterpart of are skipped.
+        names = [n for n in names if n in linux_bench.MEASUREMENTS or n not in MEASUREMENTS]
+        if argv[1:] and not names:
+            print("bench: nothing to measure on the native build for " + " ".join(argv[1:]), file=sys.stderr)
+            return
+        run(names, linux_bench.MEASUREMENTS, linux_bench.LinuxBench, linux_report.verdicts, linux_report.markdown,
+            machine(wine=False), "-linux")
+    else:
+        run(names, MEASUREMENTS, Bench, report.verdicts, report.markdown, machine(), "")
 
 
 if __name__ == "__main__":

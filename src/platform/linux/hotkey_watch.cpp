@@ -146,6 +146,7 @@ void HotkeyWatch::Handle(XEvent& event) {
     case MappingNotify:
       XRefreshKeyboardMapping(&event.xmapping);
       if (event.xmapping.request == MappingModifier) ReadModifierMapping();
+      if (event.xmapping.request == MappingPointer) ++pointer_mapping_changes_;
       return;
     case GenericEvent: {
       XGenericEventCookie& cookie = event.xcookie;

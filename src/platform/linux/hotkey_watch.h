@@ -34,6 +34,10 @@ class HotkeyWatch {
   // a round trip when nothing has.
   void DispatchPending();
 
+  // Counts the pointer mapping's changes seen on our connection (every client
+  // is told of them); -1 while there is no connection to see them on.
+  std::int64_t PointerMappingChanges() const { return display_ ? pointer_mapping_changes_ : -1; }
+
  private:
   using KeyCode = unsigned char;  // as Xlib's
   struct Combination {
@@ -65,6 +69,7 @@ class HotkeyWatch {
   int xi_opcode_ = -1;  // -1 until raw key events are selected
   std::set<KeyCode> held_modifier_keys_;
   std::vector<Combination> combinations_;
+  std::int64_t pointer_mapping_changes_ = 0;
 };
 
 }  // namespace vornick::x11

@@ -21,12 +21,6 @@ constexpr int kWindowsClosed = 0x7E58;
 
 constexpr int kLookAfterCloseMs = 10;
 
-std::int64_t Now() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
 bool Arm(int timer, std::int64_t at) {
   itimerspec spec{};
   spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
@@ -42,6 +36,12 @@ void Disarm(int timer) {
 }
 
 }  // namespace
+
+std::int64_t PacedWait::Now() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
+}
 
 PacedWait::PacedWait(std::function<bool()> main_window_alive) : main_window_alive_(std::move(main_window_alive)) {
   // A program whose last window closed without quitting ends its waits too;
@@ -72,10 +72,10 @@ PacedWait::Level* PacedWait::AcquireLevel() {
   return raw;
 }
 
-bool PacedWait::Wait(std::int32_t ms) {
+bool PacedWait::Wait(std::int32_t ms, std::int64_t from_ns) {
   if (!main_window_alive_()) return false;
   if (ms <= 0) return true;
-  const std::int64_t deadline = Now() + std::int64_t{ms} * 1'000'000;
+  const std::int64_t deadline = (from_ns != 0 ? from_ns : Now()) + std::int64_t{ms} * 1'000'000;
   Level* level = AcquireLevel();
   if (level == nullptr) return false;  // no timer to wake us: waiting would hang or spin
   ++depth_;

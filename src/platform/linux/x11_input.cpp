@@ -1,6 +1,8 @@
 #include "platform/linux/x11_input.h"
 
 #include <array>
+#include <cstdlib>
+#include <utility>
 
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
@@ -22,18 +24,46 @@ Pointer QueryPointer() {
   return {root_x, root_y};
 }
 
+}  // namespace
+
 // The physical button that delivers logical button `logical` under the
-// current pointer mapping (3 2 1 for a left-handed mouse). Read at each click:
-// the user may swap buttons while the program runs.
-unsigned PhysicalButton(Display* d, unsigned logical) {
-  std::array<unsigned char, 256> map{};
-  const int buttons = XGetPointerMapping(d, map.data(), static_cast<int>(map.size()));
-  for (int b = 0; b < buttons; ++b)
-    if (map[b] == logical) return static_cast<unsigned>(b + 1);
+// current pointer mapping (3 2 1 for a left-handed mouse). The user may swap
+// buttons while the program runs: the mapping is read again once the hotkey's
+// connection has seen it change (before the next click), and at every click
+// when there is no such connection. A round trip per click would halve the
+// click rate and lengthen every interval.
+unsigned X11Input::PhysicalButton(Display* d, unsigned logical) {
+  const std::int64_t changes = hotkey_.PointerMappingChanges();
+  if (changes < 0 || changes != pointer_mapping_read_at_) {
+    pointer_buttons_ = XGetPointerMapping(d, pointer_map_.data(), static_cast<int>(pointer_map_.size()));
+    pointer_mapping_read_at_ = changes;
+  }
+  for (int b = 0; b < pointer_buttons_; ++b)
+    if (pointer_map_[b] == logical) return static_cast<unsigned>(b + 1);
   return logical;
 }
 
-}  // namespace
+ClickTrace::ClickTrace() {
+  const char* path = std::getenv("VORNICK_CLICK_TRACE");
+  if (path == nullptr || *path == '\0') return;
+  file_ = std::fopen(path, "ae");
+  // Fully buffered: a write per click would cost more than the click.
+  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
+}
+
+ClickTrace::~ClickTrace() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+void ClickTrace::Write(char what, std::int64_t ns) {
+  std::fprintf(file_, "%c %lld\n", what, static_cast<long long>(ns / 1000));
+  // Flushed now and then and at every hotkey, so a reader sees a run without
+  // waiting for the exit.
+  if (++unflushed_ >= 256 || what == 'h') {
+    std::fflush(file_);
+    unflushed_ = 0;
+  }
+}
 
 X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
@@ -51,6 +81,8 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
+  last_click_ns_ = PacedWait::Now();
+  trace_.Record('c', last_click_ns_);
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     XTestFakeButtonEvent(d, button, True, CurrentTime);
@@ -61,7 +93,12 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   XSync(d, False);
 }
 
-bool X11Input::PacedDelay(std::int32_t ms) { return wait_.Wait(ms); }
+bool X11Input::PacedDelay(std::int32_t ms) {
+  // Counted from the click before it, so the click's round trip and the work
+  // around it do not lengthen every interval.
+  const std::int64_t from = std::exchange(last_click_ns_, 0);
+  return wait_.Wait(ms, from);
+}
 
 void X11Input::HandlePendingHotkey() {
   if (main_window_alive_()) hotkey_.DispatchPending();
@@ -76,6 +113,7 @@ std::int32_t X11Input::RegisterHotkey(std::string_view feedback_control, Hotkey 
 
 void X11Input::OnHotkey(std::int32_t identifier) {
   if (sink_ == nullptr || !main_window_alive_()) return;
+  trace_.Record('h', PacedWait::Now());
   const std::string control = hotkey_feedback_control_;
   try {
     sink_->OnEvent(control, Event::Feedback, identifier, 0);

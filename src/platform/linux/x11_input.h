@@ -3,7 +3,9 @@
 // hotkey on a connection of its own.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,26 @@
 #include "platform/linux/paced_wait.h"
 
 namespace vornick::x11 {
+
+// The benchmarks' view of when the program clicks: with VORNICK_CLICK_TRACE
+// set to a file, one line per click ("c <µs>") and per hotkey press
+// ("h <µs>"), CLOCK_MONOTONIC, appended. Off (one pointer test) otherwise.
+class ClickTrace {
+ public:
+  ClickTrace();
+  ClickTrace(const ClickTrace&) = delete;
+  ClickTrace& operator=(const ClickTrace&) = delete;
+  ~ClickTrace();
+  // `ns`: the moment recorded, CLOCK_MONOTONIC.
+  void Record(char what, std::int64_t ns) {
+    if (file_ != nullptr) Write(what, ns);
+  }
+
+ private:
+  void Write(char what, std::int64_t ns);
+  std::FILE* file_ = nullptr;
+  unsigned unflushed_ = 0;
+};
 
 class X11Input : public Input {
  public:
@@ -37,9 +59,18 @@ class X11Input : public Input {
 
  private:
   void OnHotkey(std::int32_t identifier);
+  unsigned PhysicalButton(Display* d, unsigned logical);
 
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
+  ClickTrace trace_;
+  // When the last click was sent, until the wait after it starts: that wait
+  // counts from the click.
+  std::int64_t last_click_ns_ = 0;
+  // The pointer mapping as last read, and PointerMappingChanges() then.
+  std::array<unsigned char, 256> pointer_map_{};
+  int pointer_buttons_ = 0;
+  std::int64_t pointer_mapping_read_at_ = -2;
   PacedWait wait_;
   HotkeyWatch hotkey_;
   std::int32_t next_hotkey_id_ = 33001;
