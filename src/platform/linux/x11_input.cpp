@@ -97,9 +97,7 @@ bool X11Input::PacedDelay(std::int32_t ms) {
   // Counted from the click before it, so the click's round trip and the work
   // around it do not lengthen every interval.
   const std::int64_t from = std::exchange(last_click_ns_, 0);
-  const bool r = wait_.Wait(ms, from);
-  trace_.Record('w', PacedWait::Now());
-  return r;
+  return wait_.Wait(ms, from);
 }
 
 void X11Input::HandlePendingHotkey() {
