@@ -270,14 +270,31 @@ def expected_settings(data):
 
 
 def read_trace(path):
-    """The program's click trace: ([click µs], [hotkey µs])."""
-    clicks, hotkeys = [], []
+    """The program's trace: {"c": [click µs], "d": [wait deadline µs], "h": [hotkey µs]}, in order."""
+    trace = {"c": [], "d": [], "h": []}
     if Path(path).exists():
         for line in Path(path).read_text().split("\n"):
             parts = line.split()
-            if len(parts) == 2:
-                (clicks if parts[0] == "c" else hotkeys).append(int(parts[1]))
-    return clicks, hotkeys
+            if len(parts) == 2 and parts[0] in trace:
+                trace[parts[0]].append(int(parts[1]))
+    return trace
+
+
+def read_schedule(path):
+    """Each click after the first with the deadline of the wait just before it: [(click µs, deadline µs)]."""
+    pairs, deadline = [], None
+    if Path(path).exists():
+        for line in Path(path).read_text().split("\n"):
+            parts = line.split()
+            if len(parts) != 2:
+                continue
+            if parts[0] == "d":
+                deadline = int(parts[1])
+            elif parts[0] == "c":
+                if deadline is not None:
+                    pairs.append((int(parts[1]), deadline))
+                deadline = None
+    return pairs
 
 
 class Vornick:

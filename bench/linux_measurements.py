@@ -7,8 +7,8 @@ import subprocess
 import time
 
 from common import CpuMonitor, SettingsWatcher, interval_stats, linux_memory, monotonic_us, percentile, spread_stats
-from linux_harness import (AUTO_SAVE_BOX, BUILD, CROSSHAIR, Vornick, expected_settings, program_env, set_click_to_focus,
-                           wait_until, xdotool)
+from linux_harness import (AUTO_SAVE_BOX, BUILD, CROSSHAIR, Vornick, expected_settings, program_env, read_schedule,
+                           set_click_to_focus, wait_until, xdotool)
 
 PRECISION_CLICKS = 200
 PRECISION_LOOP = 10  # 2 rows x 10 repeats x 10 passes = 200 clicks
@@ -32,6 +32,22 @@ def delivery(sent_us, presses):
 
 # ------------------------------------------------------------------------------------ precision, CPU
 
+def schedule_stats(pairs):
+    """Each click against the deadline of the wait before it: lateness = click - deadline, early when < 0."""
+    if not pairs:
+        return None
+    late = [(c - d) / 1000 for c, d in pairs]
+    return {
+        "intervals": len(late),
+        "mean_late_ms": sum(late) / len(late),
+        "p50_late_ms": percentile(late, 50),
+        "p99_late_ms": percentile(late, 99),
+        "max_late_ms": max(late),
+        "shorter": sum(1 for x in late if x < 0),
+        "worst": sorted(((round(x, 3), n) for n, x in enumerate(late)), reverse=True)[:5],
+    }
+
+
 def precision_vornick(bench, delay):
     recorder = bench.recorder
     points = recorder.points(2)
@@ -46,14 +62,15 @@ def precision_vornick(bench, delay):
             time.sleep(delay / 1000)
         presses = [p for p in presses if (p[3], p[4]) in set(points)]
     finally:
-        sent, _ = app.close()
+        sent = app.close()["c"]
+        schedule = read_schedule(app.trace)
     if len(sent) < 2:
         raise RuntimeError(f"only {len(sent)} clicks sent, {len(presses)} received")
     received = [p[0] / 1000 for p in presses]
     sender = [t / 1000 for t in sent]
     return {
         "clicks_sent": len(sent), "clicks": len(presses),
-        "sender": interval_stats(sender, delay),
+        "sender": schedule_stats(schedule),
         "receive": interval_stats(received, delay),
         "spread": spread_stats(received, delay),
         "sender_spread": spread_stats(sender, delay),
@@ -148,7 +165,8 @@ def rate_vornick(bench, loop, stop_with_key):
             result["xdotool_key_ms"] = (monotonic_us() - key_us) / 1000
         recorder.quiet_for(1.0)  # the run has ended (by itself or by the key)
     finally:
-        sent, hotkeys = app.close()
+        trace = app.close()
+        sent, hotkeys = trace["c"], trace["h"]
     presses = [p for p in recorder.presses(since) if (p[3], p[4]) in set(points)]
     window = [p for p in presses if key_us is None or p[0] < key_us]
     result.update({
@@ -318,7 +336,7 @@ def measure_endurance(bench):
             samples["100k"] = {**memory(app.process.pid), "clicks": len(recorder.presses(since))}
         seconds = time.monotonic() - started
     finally:
-        sent, _ = app.close()
+        sent = app.close()["c"]
     during = [s for s in saves.saves if run_start <= s[0] <= run_end]
     return {"clicks_sent": len(sent), "clicks_received": len(recorder.presses(since)), "seconds": seconds,
             "samples": samples, "saves_during_run": len(during), "saves_intact": sum(1 for s in during if s[1]),

@@ -27,7 +27,7 @@ def verdicts(m):
         runs = _get(m, "precision", delay) or {}
         v, xd = runs.get("vornick") or {}, runs.get("xdotool") or {}
         early = _get(v, "sender", "shorter")
-        judge(f"{delay} ms: never early (by the sender's clock)", "0 early",
+        judge(f"{delay} ms: never early (clicks before their deadline, sender's clock)", "0 early",
               DASH if early is None else f"{early} of {_get(v, 'sender', 'intervals')}",
               None if early is None else early == 0)
         p99 = _get(v, "sender", "p99_late_ms")
@@ -142,9 +142,9 @@ def _precision(m, lines):
         def row(title, cell):
             lines.append(f"| {delay} ms: {title} | {cell(v)} | {cell(x)} |")
         row("clicks received", lambda r: r.get("error") or str(r.get("clicks", DASH)))
-        row("early intervals at the sender", lambda r: DASH if not r.get("sender") else
+        row("clicks before their deadline (sender)", lambda r: DASH if not r.get("sender") else
             f"{r['sender']['shorter']} of {r['sender']['intervals']}")
-        row("lateness at the sender, p50 / p99 / max", lambda r: _lateness(r.get("sender")))
+        row("lateness past the deadline at the sender, p50 / p99 / max", lambda r: _lateness(r.get("sender")))
         row("intervals as received, p50 / p99 / min / sd", lambda r: _spread(r.get("spread")))
         row("drift over the run, as received", lambda r: _ms(_get(r, "spread", "drift_ms"), 2))
         row("click to receipt (X server + recorder), p50 / p99 / max",

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <thread>
 
 #include "input_test_support.h"
 #include "platform/linux/x11_input.h"
@@ -16,14 +17,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing::RunInsideMainLoop;
 
+// Waits right after one another keep one schedule (the end delay after a
+// row's delay): each ends after the sum of the delays so far, never before.
+// A wait after a pause counts from its call.
 TEST(X11PacedDelay, NeverReturnsEarly) {
   X11Input input([] { return true; });
+  const auto start = Clock::now();
+  std::chrono::milliseconds due{0};
   for (int i = 0; i < 40; ++i) {
     const int ms = 1 + i % 13;
-    const auto start = Clock::now();
+    due += std::chrono::milliseconds(ms);
     ASSERT_TRUE(input.PacedDelay(ms));
-    const auto elapsed = Clock::now() - start;
-    ASSERT_GT(elapsed, std::chrono::milliseconds(ms)) << "wait " << i << " of " << ms << " ms";
+    ASSERT_GT(Clock::now() - start, due) << "wait " << i << " of " << ms << " ms";
+  }
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));  // off the schedule
+    const auto called = Clock::now();
+    ASSERT_TRUE(input.PacedDelay(2));
+    ASSERT_GT(Clock::now() - called, std::chrono::milliseconds(2)) << "after a pause, wait " << i;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/linux/paced_wait.h"
 
+#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 
@@ -11,8 +12,9 @@ namespace vornick::x11 {
 namespace {
 
 // The timer wakes the thread this long before the deadline, which is then
-// spun: wake-ups come tens of microseconds late, the spin is exact.
-constexpr std::int64_t kSpinNanoseconds = 200'000;
+// spun: wake-ups come tens of microseconds late, the spin is exact. The
+// shorter it is, the less a wait costs (the spin is most of it).
+constexpr std::int64_t kSpinNanoseconds = 100'000;
 
 // exec() results. Anything else (-1 after a quit, the application's exit code)
 // means the program is closing.
@@ -44,6 +46,9 @@ std::int64_t PacedWait::Now() {
 }
 
 PacedWait::PacedWait(std::function<bool()> main_window_alive) : main_window_alive_(std::move(main_window_alive)) {
+  // The kernel may otherwise let the thread's timers fire up to 50 us late to
+  // save wake-ups; the wait wakes once per delay anyway, and wants it on time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
   // A program whose last window closed without quitting ends its waits too;
   // each wait then asks whether its main window is still there.
   if (qGuiApp == nullptr) return;
@@ -72,10 +77,14 @@ PacedWait::Level* PacedWait::AcquireLevel() {
   return raw;
 }
 
-bool PacedWait::Wait(std::int32_t ms, std::int64_t from_ns) {
+bool PacedWait::Wait(std::int32_t ms) {
   if (!main_window_alive_()) return false;
   if (ms <= 0) return true;
-  const std::int64_t deadline = (from_ns != 0 ? from_ns : Now()) + std::int64_t{ms} * 1'000'000;
+  return Until(Now() + std::int64_t{ms} * 1'000'000);
+}
+
+bool PacedWait::Until(std::int64_t deadline) {
+  if (!main_window_alive_()) return false;
   Level* level = AcquireLevel();
   if (level == nullptr) return false;  // no timer to wake us: waiting would hang or spin
   ++depth_;

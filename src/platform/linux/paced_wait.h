@@ -23,11 +23,13 @@ class PacedWait {
   PacedWait& operator=(const PacedWait&) = delete;
   ~PacedWait();
 
-  // Returns more than `ms` milliseconds after `from_ns` (CLOCK_MONOTONIC; 0:
-  // now), true; false as soon as the program is closing (a quit, the main
-  // window gone). ms <= 0 dispatches nothing; a deadline already past
-  // dispatches what is pending once.
-  bool Wait(std::int32_t ms, std::int64_t from_ns = 0);
+  // Returns more than `ms` milliseconds from now, true; false as soon as the
+  // program is closing (a quit, the main window gone). ms <= 0 dispatches
+  // nothing.
+  bool Wait(std::int32_t ms);
+  // The same, returning after `deadline_ns` (CLOCK_MONOTONIC); a deadline
+  // already past dispatches what is pending once.
+  bool Until(std::int64_t deadline_ns);
 
   static std::int64_t Now();
 

@@ -81,8 +81,9 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
-  last_click_ns_ = PacedWait::Now();
-  trace_.Record('c', last_click_ns_);
+  const std::int64_t now = PacedWait::Now();
+  schedule_.Clicked(now);
+  trace_.Record('c', now);
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     XTestFakeButtonEvent(d, button, True, CurrentTime);
@@ -94,10 +95,10 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
 }
 
 bool X11Input::PacedDelay(std::int32_t ms) {
-  // Counted from the click before it, so the click's round trip and the work
-  // around it do not lengthen every interval.
-  const std::int64_t from = std::exchange(last_click_ns_, 0);
-  return wait_.Wait(ms, from);
+  if (ms <= 0) return wait_.Wait(ms);
+  const std::int64_t deadline = schedule_.Deadline(PacedWait::Now(), ms);
+  trace_.Record('d', deadline);
+  return wait_.Until(deadline);
 }
 
 void X11Input::HandlePendingHotkey() {

@@ -12,6 +12,7 @@
 
 #include "platform/events.h"
 #include "platform/input.h"
+#include "platform/linux/delay_schedule.h"
 #include "platform/linux/hotkey_watch.h"
 #include "platform/linux/paced_wait.h"
 
@@ -64,9 +65,7 @@ class X11Input : public Input {
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
   ClickTrace trace_;
-  // When the last click was sent, until the wait after it starts: that wait
-  // counts from the click.
-  std::int64_t last_click_ns_ = 0;
+  DelaySchedule schedule_;
   // The pointer mapping as last read, and PointerMappingChanges() then.
   std::array<unsigned char, 256> pointer_map_{};
   int pointer_buttons_ = 0;
