@@ -14,8 +14,7 @@ struct Pointer {
   int x = 0, y = 0;
 };
 
-Pointer QueryPointer() {
-  Display* d = QtDisplay();
+Pointer QueryPointer(Display* d) {
   if (d == nullptr) return {};
   Window root = 0, child = 0;
   int root_x = 0, root_y = 0, win_x = 0, win_y = 0;
@@ -67,16 +66,17 @@ void ClickTrace::Write(char what, std::int64_t ns) {
 
 X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
+      display_(OpenOwnConnection()),
       wait_(main_window_alive_),
       hotkey_([this](std::int32_t identifier) { OnHotkey(identifier); }) {}
 
 X11Input::~X11Input() = default;
 
-std::int32_t X11Input::CursorX() { return QueryPointer().x; }
-std::int32_t X11Input::CursorY() { return QueryPointer().y; }
+std::int32_t X11Input::CursorX() { return QueryPointer(display_ ? display_.get() : QtDisplay()).x; }
+std::int32_t X11Input::CursorY() { return QueryPointer(display_ ? display_.get() : QtDisplay()).y; }
 
 void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
-  Display* d = QtDisplay();
+  Display* d = display_ ? display_.get() : QtDisplay();
   if (d == nullptr) return;
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;

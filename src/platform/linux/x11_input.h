@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/linux/delay_schedule.h"
 #include "platform/linux/hotkey_watch.h"
+#include "platform/linux/x11_display.h"
 #include "platform/linux/paced_wait.h"
 
 namespace vornick::x11 {
@@ -66,6 +67,9 @@ class X11Input : public Input {
   EventSink* sink_ = nullptr;
   ClickTrace trace_;
   DelaySchedule schedule_;
+  // Clicks and the pointer on a connection of their own: a round trip on
+  // Qt's would wake Qt's reader thread at every click (most of a run's CPU).
+  DisplayConnection display_;
   // The pointer mapping as last read, and PointerMappingChanges() then.
   std::array<unsigned char, 256> pointer_map_{};
   int pointer_buttons_ = 0;
