@@ -27,6 +27,7 @@ START_BUTTON = (364 + 56, 350 + 24)
 LOOP_COUNT_BOX = (418 + 28, 232 + 12)
 AUTO_SAVE_BOX = (200 + 20, 24 + 12)
 CROSSHAIR = (52, 44)
+CLEAR_BUTTON = (364 + 55, 191 + 16)
 ROWS = range(1, 11)
 
 
@@ -270,8 +271,8 @@ def expected_settings(data):
 
 
 def read_trace(path):
-    """The program's trace: {"c": [click µs], "d": [wait deadline µs], "h": [hotkey µs]}, in order."""
-    trace = {"c": [], "d": [], "h": []}
+    """The program's trace: {"c": [click µs], "d": [wait deadline µs], "h": [hotkey µs], "r": [capture µs]}."""
+    trace = {"c": [], "d": [], "h": [], "r": []}
     if Path(path).exists():
         for line in Path(path).read_text().split("\n"):
             parts = line.split()

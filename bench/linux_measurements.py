@@ -7,8 +7,8 @@ import subprocess
 import time
 
 from common import CpuMonitor, SettingsWatcher, interval_stats, linux_memory, monotonic_us, percentile, spread_stats
-from linux_harness import (AUTO_SAVE_BOX, BUILD, CROSSHAIR, Vornick, expected_settings, program_env, read_schedule,
-                           set_click_to_focus, wait_until, xdotool)
+from linux_harness import (AUTO_SAVE_BOX, BUILD, CLEAR_BUTTON, CROSSHAIR, Vornick, expected_settings, program_env,
+                           read_schedule, set_click_to_focus, wait_until, xdotool)
 
 PRECISION_CLICKS = 200
 PRECISION_LOOP = 10  # 2 rows x 10 repeats x 10 passes = 200 clicks
@@ -232,49 +232,38 @@ def capture_available(bench):
 
 def measure_capture(bench, captures=20):
     """A press on the crosshair opens the overlay; a very short click (press and release in one request
-    burst) somewhere is timed until row 1's X box is repainted (XDamage on the program's window)."""
+    burst) elsewhere is timed from just before it is sent to the moment the program has handled it, with
+    the point written into the table (the program's trace, same clock). The table is emptied between
+    captures, so each one writes row 1."""
     if not capture_available(bench):
         return {"available": False}
     from Xlib import X
-    from Xlib.ext import damage, xtest
+    from Xlib.ext import xtest
     bench.click_to_focus(False)
-    x = bench.x
+    d = bench.x.d
     app = bench.start_vornick("capture", [], [])
     latencies, missed = [], 0
     try:
-        d = x.d
-        box_left, box_top = app.at((76, 200))  # row 1's X box (src/app/main_form.cpp AddRows)
-        damage.query_version(d)
-        watch = d.damage_create(app.window, damage.DamageReportRawRectangles)
         for i in range(captures):
             app.click(CROSSHAIR)
             time.sleep(0.5)  # the overlay is up and the window minimised
-            px, py = 60 + 13 * i, 300 + 11 * i
-            xtest.fake_input(d, X.MotionNotify, x=px, y=py)
+            xtest.fake_input(d, X.MotionNotify, x=60 + 13 * i, y=300 + 11 * i)
             d.sync()
-            time.sleep(0.2)
-            while d.pending_events():
-                d.next_event()
+            time.sleep(0.1)
+            handled_before = len(app.clicks()["r"])
             pressed = monotonic_us()
             xtest.fake_input(d, X.ButtonPress, 1)
             xtest.fake_input(d, X.ButtonRelease, 1)
             d.sync()
-            seen = None
-            deadline = time.monotonic() + 3
-            while seen is None and time.monotonic() < deadline:
-                e = d.next_event() if d.pending_events() else None
-                if e is None:
-                    time.sleep(0.0002)
-                    continue
-                if e.type == d.extension_event.DamageNotify and e.area.y <= box_top - app.top + 32:
-                    seen = monotonic_us()
-            if seen is None:
+            try:
+                handled = wait_until(lambda: app.clicks()["r"][handled_before:], 3, "the capture to be handled")
+                latencies.append((handled[0] - pressed) / 1000)
+            except Exception:  # noqa: BLE001 - a missed click is counted, the overlay closed by hand
                 missed += 1
                 xdotool("key", "Escape")
-            else:
-                latencies.append((seen - pressed) / 1000)
-            time.sleep(0.5)
-        watch.destroy()
+            time.sleep(0.5)  # the main window is back
+            app.click(CLEAR_BUTTON)
+            time.sleep(0.2)
     finally:
         app.close()
     return {"available": True, "captures": captures, "captured": captures - missed,

@@ -188,7 +188,7 @@ def _alone(m, lines):
     elif "error" in capture:
         lines.append(f"| capture | failed: {capture['error']} |")
     elif capture:
-        lines.append(f"| capture, press to row 1 repainted: p50 / p99 / max | {_ms(capture.get('p50_ms'), 2)} / "
+        lines.append(f"| capture, press to the point in the table: p50 / p99 / max | {_ms(capture.get('p50_ms'), 2)} / "
                      f"{_ms(capture.get('p99_ms'), 2)} / {_ms(capture.get('max_ms'), 2)} ms; "
                      f"{capture.get('captured')} of {capture.get('captures')} captured |")
     if "error" in startup:

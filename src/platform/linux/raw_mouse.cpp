@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/linux/paced_wait.h"
 #include "platform/linux/xlib.h"
 
 namespace vornick::x11 {
@@ -116,6 +117,7 @@ void RawMouse::Handle(XEvent& event) {
   if (type == XI_RawButtonPress) {
     state_.Press(button);
     Deliver();  // a press is reported at once, not at the next poll
+    trace_.Record('r', PacedWait::Now());
   } else if (type == XI_RawButtonRelease) {
     state_.Release(button);
   }

@@ -20,6 +20,7 @@
 
 #include "capture/raw_input_device.h"
 #include "platform/events.h"
+#include "platform/linux/program_trace.h"
 #include "platform/linux/x11_display.h"
 
 union _XEvent;  // Xlib's XEvent
@@ -67,6 +68,7 @@ class RawMouse {
   bool selected_ = false;
   bool stopped_ = false;
   int poll_ms_ = 0;
+  ProgramTrace trace_;
 };
 
 }  // namespace vornick::x11

@@ -42,28 +42,6 @@ unsigned X11Input::PhysicalButton(Display* d, unsigned logical) {
   return logical;
 }
 
-ClickTrace::ClickTrace() {
-  const char* path = std::getenv("VORNICK_CLICK_TRACE");
-  if (path == nullptr || *path == '\0') return;
-  file_ = std::fopen(path, "ae");
-  // Fully buffered: a write per click would cost more than the click.
-  if (file_ != nullptr) std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
-}
-
-ClickTrace::~ClickTrace() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-void ClickTrace::Write(char what, std::int64_t ns) {
-  std::fprintf(file_, "%c %lld\n", what, static_cast<long long>(ns / 1000));
-  // Flushed now and then and at every hotkey, so a reader sees a run without
-  // waiting for the exit.
-  if (++unflushed_ >= 256 || what == 'h') {
-    std::fflush(file_);
-    unflushed_ = 0;
-  }
-}
-
 X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
       display_(OpenOwnConnection()),

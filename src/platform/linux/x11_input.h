@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,28 +15,9 @@
 #include "platform/linux/hotkey_watch.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/paced_wait.h"
+#include "platform/linux/program_trace.h"
 
 namespace vornick::x11 {
-
-// The benchmarks' view of when the program clicks: with VORNICK_CLICK_TRACE
-// set to a file, one line per click ("c <µs>") and per hotkey press
-// ("h <µs>"), CLOCK_MONOTONIC, appended. Off (one pointer test) otherwise.
-class ClickTrace {
- public:
-  ClickTrace();
-  ClickTrace(const ClickTrace&) = delete;
-  ClickTrace& operator=(const ClickTrace&) = delete;
-  ~ClickTrace();
-  // `ns`: the moment recorded, CLOCK_MONOTONIC.
-  void Record(char what, std::int64_t ns) {
-    if (file_ != nullptr) Write(what, ns);
-  }
-
- private:
-  void Write(char what, std::int64_t ns);
-  std::FILE* file_ = nullptr;
-  unsigned unflushed_ = 0;
-};
 
 class X11Input : public Input {
  public:
@@ -65,7 +45,7 @@ class X11Input : public Input {
 
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
-  ClickTrace trace_;
+  ProgramTrace trace_;
   DelaySchedule schedule_;
   // Clicks and the pointer on a connection of their own: a round trip on
   // Qt's would wake Qt's reader thread at every click (most of a run's CPU).
