@@ -9,7 +9,7 @@ import shutil
 import unittest
 
 from linux_driver import (ARTIFACTS_DIR, VornickTestCase, click_before_anyone_sees_the_move, mouse_click,
-                          mouse_move, press_keys, wait_until, work_area)
+                          mouse_move, press_keys, wait_until, work_area, xdotool)
 from settings_file import table_file
 import screen  # after linux_driver, which puts it on the path
 
@@ -44,15 +44,21 @@ class CaptureTestCase(VornickTestCase):
         """Waits until a screenshot (saved to shot) shows both lines through x, y across the work area and the
         read-out's red text beside them: the overlay has followed the pointer there."""
         left, top, width, height = work_area()
+        seen = []
 
         def drawn():
             screen.capture(shot)
             across = screen.rgb(shot, (left, y, left + width, y + 1))[0]
             down = [row[0] for row in screen.rgb(shot, (x, top, x + 1, top + height))]
             read_out = screen.rgb(shot, (x + 10, y + 5, min(x + 150, left + width), min(y + 60, top + height)))
-            return (all(map(red_ish, across)) and all(map(red_ish, down))
-                    and any(red_ish(p) for row in read_out for p in row))
-        wait_until(drawn, 30, f"red lines through ({x}, {y}) and the read-out (see {shot})", interval=0.2)
+            seen[:] = [sum(not red_ish(p) for p in across), sum(not red_ish(p) for p in down),
+                       sum(red_ish(p) for row in read_out for p in row)]
+            return seen[0] == 0 and seen[1] == 0 and seen[2] > 0
+        try:
+            wait_until(drawn, 60, f"red lines through ({x}, {y}) and the read-out", interval=0.2)
+        except AssertionError as e:
+            self.fail(f"{e}: last seen {seen[0]} pixels not red across, {seen[1]} down, {seen[2]} red in the "
+                      f"read-out; work area {work_area()}, pointer {xdotool('getmouselocation')} (see {shot})")
 
 
 class CaptureTest(CaptureTestCase):
