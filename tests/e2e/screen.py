@@ -63,6 +63,19 @@ def rgb(png, box=None):
     return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)] for y in range(height)]
 
 
+def colour_count(png, colour, box=None):
+    """How many pixels of png (or of box in it) have exactly colour (r, g, b)."""
+    _, _, _, pixels = _convert(png, box, colours=True)
+    wanted, count, start = bytes(colour), 0, 0
+    while (found := pixels.find(wanted, start)) >= 0:
+        if found % 3 == 0:
+            count += 1
+            start = found + 3
+        else:
+            start = found + 1
+    return count
+
+
 def glyph_shapes(rows, threshold=60):
     """Splits a line of text into glyphs and returns each one's ink bitmap.
 

@@ -33,6 +33,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 from Xlib import X, display as xdisplay, protocol  # noqa: E402
+from Xlib.ext import xtest  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 # screen.py and settings_file.py, shared with the Wine tests; after this folder, whose test modules bear
@@ -109,6 +110,22 @@ def click_at(x, y, button=1):
     mouse_click(button)
 
 
+def click_before_anyone_sees_the_move(x, y, button=1):
+    """Moves the pointer to x, y and clicks there while the X server serves no other client, so no program
+    can react to the move (a crosshair following the pointer) before the press has landed: the press goes
+    where a person's quick click can go, under lines that lag behind the mouse."""
+    connection = xdisplay.Display()
+    try:
+        connection.grab_server()
+        xtest.fake_input(connection, X.MotionNotify, x=x, y=y)
+        xtest.fake_input(connection, X.ButtonPress, button)
+        xtest.fake_input(connection, X.ButtonRelease, button)
+        connection.ungrab_server()
+        connection.sync()
+    finally:
+        connection.close()
+
+
 def press_keys(*keys):
     """Key presses (xdotool names: alt+a, Escape, Return, Down) to whichever window has the focus."""
     xdotool("key", "--clearmodifiers", *keys)
@@ -141,6 +158,28 @@ def work_area():
     """(left, top, width, height) of the desktop's work area (the screen less openbox's margins)."""
     out = run(["xprop", "-root", "_NET_WORKAREA"])
     return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+
+def override_redirect_windows(pid):
+    """(window id, (left, top, width, height)) of the mapped windows of a program that bypass the window
+    manager (an overlay, a menu), found among the root's children by _NET_WM_PID."""
+    connection = xdisplay.Display()
+    try:
+        pid_atom = connection.intern_atom("_NET_WM_PID")
+        found = []
+        for window in connection.screen().root.query_tree().children:
+            try:
+                attributes = window.get_attributes()
+                owner = window.get_full_property(pid_atom, X.AnyPropertyType)
+                if (attributes.override_redirect and attributes.map_state == X.IsViewable and owner
+                        and owner.value[0] == pid):
+                    geometry = window.get_geometry()
+                    found.append((window.id, (geometry.x, geometry.y, geometry.width, geometry.height)))
+            except Exception:  # gone meanwhile
+                continue
+        return found
+    finally:
+        connection.close()
 
 
 def ask_window_manager_to_close(window):
@@ -266,7 +305,10 @@ CONTROLS = {
     "一键清空": ("button", 364, 191),
     "循环次数编辑框": ("edit", 418, 232),
     "编辑框1": ("edit", 418, 257),
-    "关闭穿透": ("button", 364, 296),  # 开启穿透 lies under it, hidden, with no place to find it by
+    "准星": ("picture", 0, 0),
+    "关闭穿透": ("button", 364, 296),
+    # Under 关闭穿透, hidden (a hidden widget has no place): found by its caption alone.
+    "开启穿透": ("button", None, None),
     "启动": ("button", 364, 350),
     "标签3": ("label", 8, 512),
 }
@@ -276,7 +318,7 @@ for _n in range(1, 11):
     CONTROLS[f"X坐标指令{_n}"] = ("combo", 210, COMBO_TOPS[_n - 1])
     CONTROLS[f"X坐标延时{_n}"] = ("edit", 290, DELAY_TOPS[_n - 1])
 # The captions of buttons and check boxes: where two could lie on one place, the caption tells them apart.
-CAPTIONS = {"关闭穿透": "关闭穿透", "启动": "启动", "一键填入": "一键填入延时",
+CAPTIONS = {"准星": "准星", "关闭穿透": "关闭穿透", "开启穿透": "开启穿透", "启动": "启动", "一键填入": "一键填入延时",
             "一键清空": "一键清空坐标", "选择框1": "自动保存坐标", "保持最前": "保持窗口最前", "自动最小化": "自动最小化"}
 KIND_ROLES = {
     "label": {Atspi.Role.LABEL, Atspi.Role.STATIC},
@@ -284,6 +326,7 @@ KIND_ROLES = {
     "button": {Atspi.Role.PUSH_BUTTON},
     "check": {Atspi.Role.CHECK_BOX},
     "combo": {Atspi.Role.COMBO_BOX},
+    "picture": {Atspi.Role.FILLER},
 }
 CLICK_KINDS = ["左键单击", "左键双击", "右键单击", "右键双击"]
 PLACE_TOLERANCE = 4  # px: how far a widget may sit from its form place and still be that control
@@ -397,10 +440,13 @@ class Vornick(Program):
         found = {}
         for name, (kind, left, top) in CONTROLS.items():
             candidates = [n for n, role, (x, y, _, _) in nodes
-                          if role in KIND_ROLES[kind] and abs(x - origin_x - left) <= PLACE_TOLERANCE
-                          and abs(y - origin_y - top) <= PLACE_TOLERANCE]
+                          if role in KIND_ROLES[kind] and (left is None or (
+                              abs(x - origin_x - left) <= PLACE_TOLERANCE
+                              and abs(y - origin_y - top) <= PLACE_TOLERANCE))]
             if name in CAPTIONS:
                 candidates = [n for n in candidates if n.get_name() == CAPTIONS[name]]
+            if len(candidates) != 1 and left is None:
+                raise HarnessError(f"{len(candidates)} accessibles {kind} captioned {CAPTIONS[name]!r}")
             if len(candidates) != 1:
                 near = [describe(n) for n, role, (x, y, _, _) in nodes
                         if abs(x - origin_x - left) <= 20 and abs(y - origin_y - top) <= 20]
@@ -431,6 +477,24 @@ class Vornick(Program):
 
     def minimised(self):
         return "_NET_WM_STATE_HIDDEN" in net_wm_state(self.x_window)
+
+    def viewable(self):
+        """True while the window is on the screen (mapped, and so is its frame)."""
+        return "Map State: IsViewable" in run(["xwininfo", "-id", self.x_window])
+
+    def wait_minimised(self, timeout=WAIT_TIMEOUT):
+        """Waits until the window is minimised and gone from the screen (openbox animates it down first)."""
+        wait_until(lambda: self.minimised() and not self.viewable(), timeout, "the window to minimise")
+
+    def wait_restored(self, box, timeout=WAIT_TIMEOUT):
+        """Waits until the window is back on the screen at box (frame_box()): openbox animates it back up
+        from the bottom of the screen after the state says it is no longer minimised."""
+        wait_until(lambda: not self.minimised() and self.viewable() and self.frame_box() == box, timeout,
+                   f"the window to come back at {box}")
+
+    def overlays(self):
+        """The program's mapped windows that bypass the window manager: the capture overlay while it is open."""
+        return override_redirect_windows(self.pid)
 
     def on_top(self):
         return "_NET_WM_STATE_ABOVE" in net_wm_state(self.x_window)

@@ -2,6 +2,9 @@
 its confirmation, loaded at start and reloaded from the menu after the file was edited, and saved every
 15 s while 自动保存坐标 is checked. The file is the one the Windows build writes: GBK, CR LF."""
 
+import errno
+import os
+import subprocess
 import unittest
 
 from linux_driver import SETTINGS_FILE_NAME, VornickTestCase, wait_until
@@ -33,6 +36,33 @@ class SaveTest(VornickTestCase):
         self.assertIn("X坐标延时=2000", lines)
         app.dismiss(box, "确定")
         # Replaced in one piece: nothing but the file is left beside it.
+        self.assertEqual([p.name for p in app.documents.iterdir()], [SETTINGS_FILE_NAME])
+
+
+class FailedSaveTest(VornickTestCase):
+    def test_a_save_into_a_folder_that_refuses_it_says_why_and_keeps_the_old_file(self):
+        app = self.start_vornick()
+        app.set_text("X坐标1", "120")
+        app.menu(MENU, "保存坐标")
+        app.dismiss(app.message_box(), "确定")
+        old = app.settings_path.read_bytes()
+
+        # Immutable: not even root may add a file to the folder or rename one into it.
+        locked = subprocess.run(["chattr", "+i", str(app.documents)], capture_output=True)
+        if locked.returncode != 0:
+            self.skipTest(f"chattr cannot lock {app.documents}: {locked.stderr.decode(errors='replace')}")
+        self.addCleanup(subprocess.run, ["chattr", "-i", str(app.documents)], check=True)
+        app.set_text("X坐标1", "999")
+        app.menu(MENU, "保存坐标")
+        box = app.message_box()
+        self.assertEqual((box["title"], list(box["buttons"])), (CAPTION, ["确定"]), box["text"])
+        text = "\n".join(box["text"])
+        self.assertTrue(text.startswith("保存失败，坐标没有写入文件！"), text)
+        self.assertIn(str(app.settings_path), text)
+        self.assertIn("原因：" + os.strerror(errno.EPERM), text)
+        self.assertNotIn(SAVED, text)
+        app.dismiss(box, "确定")
+        self.assertEqual(app.settings_path.read_bytes(), old)
         self.assertEqual([p.name for p in app.documents.iterdir()], [SETTINGS_FILE_NAME])
 
 
