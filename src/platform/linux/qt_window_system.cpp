@@ -27,6 +27,10 @@ std::int32_t QtWindowSystem::ScreenWidth() { return PrimaryScreenPixels().width(
 std::int32_t QtWindowSystem::ScreenHeight() { return PrimaryScreenPixels().height(); }
 
 void QtWindowSystem::ShowMessage(std::string_view text, std::string_view caption) {
+  // The box is its owner's modal transient, and a window manager will not
+  // restore a window whose modal transient is already up (openbox keeps it
+  // minimised): a minimised owner comes back first, as it would under the box.
+  if (main_window_ && main_window_->isMinimized()) main_window_->showNormal();
   // On the heap with a guard: the main window, its parent, may close while it is open.
   const QPointer<QMessageBox> box =
       new QMessageBox(QMessageBox::Information, ToQString(caption), ToQString(text), QMessageBox::Ok, main_window_);

@@ -158,10 +158,8 @@ class CaptureTest(CaptureTestCase):
         self.assertEqual(app.texts(*COORDINATES), rows)
         app.dismiss(box, "确定")
 
-    # The main window stays minimised (WM_STATE Iconic) while the message box is shown and after it is
-    # dismissed: Qt's showNormal maps it, but openbox hands the restore of a window with a modal transient
-    # to the transient (the box), which is up already.
-    @unittest.expectedFailure
+    # The main window comes back under its message box (a window manager does not restore a window
+    # whose modal transient is already up, so the box must not come first).
     def test_a_full_table_brings_the_main_window_back_under_its_message(self):
         app, _, box, main_box = self.capture_into_a_full_table()
         try:
