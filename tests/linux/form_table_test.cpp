@@ -39,12 +39,12 @@ bool IsWidgetOfKind(QWidget* w, ControlKind kind) {
 
 class FormTable : public ::testing::Test {
  protected:
-  const WindowSpec& spec = MainFormSpec();
-  QtForm form{spec};
+  const WindowSpec& layout = MainFormSpec();
+  QtForm form{layout};
 };
 
 TEST_F(FormTable, EveryControlIsARealWidgetOfItsKindAtItsPlaceWithItsTextAndState) {
-  for (const ControlSpec& c : spec.controls) {
+  for (const ControlSpec& c : layout.controls) {
     SCOPED_TRACE(c.name);
     if (c.kind == ControlKind::Timer) {
       auto* timer = form.window()->findChild<QTimer*>(ToQString(c.name));
@@ -84,7 +84,7 @@ TEST_F(FormTable, EveryControlIsARealWidgetOfItsKindAtItsPlaceWithItsTextAndStat
 TEST_F(FormTable, TheWindowHasTheCaptionAFixedSizeTheWindowsClientAreaAndNoMaximiseButton) {
   QWidget* window = form.window();
   window->adjustSize();
-  EXPECT_EQ(form.Text(kMainWindow), spec.caption);
+  EXPECT_EQ(form.Text(kMainWindow), layout.caption);
   EXPECT_EQ(form.client()->size(), QSize(486, 559));
   EXPECT_EQ(window->minimumSize(), window->maximumSize());
   EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -24,15 +24,15 @@ constexpr int kWindowsClosed = 0x7E58;
 constexpr int kLookAfterCloseMs = 10;
 
 bool Arm(int timer, std::int64_t at) {
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
-  spec.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
-  return timerfd_settime(timer, TFD_TIMER_ABSTIME, &spec, nullptr) == 0;
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+  when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+  return timerfd_settime(timer, TFD_TIMER_ABSTIME, &when, nullptr) == 0;
 }
 
 void Disarm(int timer) {
-  itimerspec spec{};
-  timerfd_settime(timer, TFD_TIMER_ABSTIME, &spec, nullptr);
+  itimerspec when{};
+  timerfd_settime(timer, TFD_TIMER_ABSTIME, &when, nullptr);
   std::uint64_t expirations;
   (void)!read(timer, &expirations, sizeof expirations);  // non-blocking: clears a late expiry
 }
