@@ -26,6 +26,7 @@ import unittest
 from pathlib import Path
 
 import screen
+from desktop import HarnessError, click_at, mouse_click, mouse_move, run_tool, wait_until, xdotool
 
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("VORNICK_BUILD_DIR", REPO / "build" / "mingw"))
@@ -39,10 +40,6 @@ PROBE_TIMEOUT = 60.0
 EXIT_TIMEOUT = 30.0
 
 
-class HarnessError(AssertionError):
-    """The harness could not do what a test asked (no window, probe failure, time-out)."""
-
-
 def exe_path():
     return Path(os.environ.get("VORNICK_EXE", BUILD_DIR / "vornick.exe"))
 
@@ -52,55 +49,6 @@ def helper_path(name):
     return BUILD_DIR / f"{name}.exe"
 
 
-def wait_until(condition, timeout, what, interval=0.2):
-    """Polls condition() until it returns something truthy, and returns that; HarnessError after timeout s."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while True:
-        try:
-            value = condition()
-            if value:
-                return value
-        except HarnessError as e:  # not there yet (no window, no box): try again
-            last_error = e
-        if time.monotonic() >= deadline:
-            detail = f" (last: {last_error})" if last_error else ""
-            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
-        time.sleep(interval)
-
-
-def _run(command, timeout, check=True):
-    try:
-        result = subprocess.run(command, capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired as e:
-        raise HarnessError(f"{command[0]} did not finish within {timeout} s: {command}") from e
-    if check and result.returncode != 0:
-        raise HarnessError(f"{command} failed ({result.returncode}): {result.stderr.decode(errors='replace')}")
-    return result
-
-
-def xdotool(*args, timeout=30):
-    """Runs xdotool on the test display; returns its stdout as text."""
-    return _run(["xdotool", *map(str, args)], timeout).stdout.decode().strip()
-
-
-# A person's mouse and keyboard (xdotool); coordinates are screen pixels, as the probe reports them.
-
-def mouse_move(x, y):
-    xdotool("mousemove", "--sync", x, y)
-
-
-def mouse_click(button=1, repeat=1):
-    """Presses and releases a button where the pointer is (held about 1 ms), repeat times 50 ms apart
-    (2 makes a double click). Buttons: 1 left, 2 middle, 3 right."""
-    xdotool("click", "--repeat", repeat, "--delay", 50, button)
-
-
-def click_at(x, y, button=1):
-    mouse_move(x, y)
-    mouse_click(button)
-
-
 def press_keys(*keys):
     """Key presses (xdotool names: alt+a, Escape, Return) to whichever window has the focus."""
     xdotool("key", *keys)
@@ -108,7 +56,7 @@ def press_keys(*keys):
 
 def find_x_windows(pid, title_regex):
     """Visible X windows of a Wine process (its Linux pid) whose title matches."""
-    found = _run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", title_regex], 30, check=False)
+    found = run_tool(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", title_regex], 30, check=False)
     return found.stdout.decode().split()
 
 
@@ -145,7 +93,7 @@ class Probe:
         probe = helper_path("probe")
         if not probe.exists():
             raise HarnessError(f"{probe} is missing: build the mingw preset")
-        result = _run(["wine", str(probe), *self.options, *map(str, query_words)], PROBE_TIMEOUT, check=False)
+        result = run_tool(["wine", str(probe), *self.options, *map(str, query_words)], PROBE_TIMEOUT, check=False)
         if result.returncode == 2:
             raise HarnessError(f"probe usage error: {result.stderr.decode(errors='replace')}")
         lines = [line for line in result.stdout.decode("utf-8").splitlines() if line.startswith("{")]
@@ -271,7 +219,7 @@ class Vornick(WineProgram):
 
     def x_geometry(self):
         """(left, top, width, height) of the X window (the client and menu bar, without the frame), from xwininfo."""
-        out = _run(["xwininfo", "-id", self.x_window], 30).stdout.decode()
+        out = run_tool(["xwininfo", "-id", self.x_window], 30).stdout.decode()
         fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
@@ -279,7 +227,7 @@ class Vornick(WineProgram):
     def frame_box(self):
         """(left, top, right, bottom) of the window with its window-manager frame, on the screen."""
         left, top, width, height = self.x_geometry()
-        extents = _run(["xprop", "-id", self.x_window, "_NET_FRAME_EXTENTS"], 30, check=False).stdout.decode()
+        extents = run_tool(["xprop", "-id", self.x_window, "_NET_FRAME_EXTENTS"], 30, check=False).stdout.decode()
         try:
             frame_left, frame_right, frame_top, frame_bottom = (int(v) for v in extents.split("=")[1].split(","))
         except (IndexError, ValueError):

@@ -39,7 +39,9 @@ HERE = Path(__file__).resolve().parent
 # screen.py and settings_file.py, shared with the Wine tests; after this folder, whose test modules bear
 # the same names as theirs.
 sys.path.append(str(HERE.parent))
+import desktop  # noqa: E402
 import screen  # noqa: E402
+from desktop import HarnessError, click_at, mouse_click, mouse_move, run_tool, xdotool  # noqa: E402
 
 REPO = HERE.parents[2]
 BUILD_DIR = Path(os.environ.get("VORNICK_BUILD_DIR", REPO / "build" / "linux"))
@@ -54,60 +56,18 @@ WAIT_TIMEOUT = 60.0
 EXIT_TIMEOUT = 30.0
 
 
-class HarnessError(AssertionError):
-    """The harness could not do what a test asked (no window, no control, time-out)."""
-
-
 def vornick_path():
     return Path(os.environ.get("VORNICK_BIN", BUILD_DIR / "vornick"))
 
 
 def wait_until(condition, timeout, what, interval=0.1):
-    """Polls condition() until it returns something truthy, and returns that; HarnessError after timeout s.
-    A HarnessError or an AT-SPI error inside condition (not there yet, program busy) counts as not yet."""
-    deadline = time.monotonic() + timeout
-    last_error = None
-    while True:
-        try:
-            value = condition()
-            if value:
-                return value
-        except (HarnessError, GLib.Error) as e:
-            last_error = e
-        if time.monotonic() >= deadline:
-            detail = f" (last: {last_error})" if last_error else ""
-            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
-        time.sleep(interval)
+    """desktop.wait_until, where an AT-SPI error inside condition (the program busy) counts as not yet too."""
+    return desktop.wait_until(condition, timeout, what, interval, not_yet=(HarnessError, GLib.Error))
 
 
 def run(command, timeout=30, check=True):
-    try:
-        result = subprocess.run([str(c) for c in command], capture_output=True, timeout=timeout)
-    except subprocess.TimeoutExpired as e:
-        raise HarnessError(f"{command[0]} did not finish within {timeout} s: {command}") from e
-    if check and result.returncode != 0:
-        raise HarnessError(f"{command} failed ({result.returncode}): {result.stderr.decode(errors='replace')}")
-    return result.stdout.decode(errors="replace").strip()
-
-
-def xdotool(*args, timeout=30):
-    return run(["xdotool", *args], timeout)
-
-
-# ---------------------------------------------------------------------- a person's mouse and keyboard
-
-def mouse_move(x, y):
-    xdotool("mousemove", "--sync", x, y)
-
-
-def mouse_click(button=1, repeat=1):
-    """Presses and releases a button where the pointer is; repeat times 50 ms apart. 1 left, 2 middle, 3 right."""
-    xdotool("click", "--repeat", repeat, "--delay", 50, button)
-
-
-def click_at(x, y, button=1):
-    mouse_move(x, y)
-    mouse_click(button)
+    """Runs a command; its stdout as text."""
+    return run_tool(command, timeout, check).stdout.decode(errors="replace").strip()
 
 
 def click_before_anyone_sees_the_move(x, y, button=1):
