@@ -57,3 +57,19 @@ def mouse_click(button=1, repeat=1):
 def click_at(x, y, button=1):
     mouse_move(x, y)
     mouse_click(button)
+
+
+def wait_text(read, name, expected, timeout, wait=wait_until):
+    """Waits until read(name) gives expected (a string, or a predicate on the text), polling with wait (a
+    wait_until); returns the text. The time-out says what the control showed last."""
+    matches = expected if callable(expected) else (lambda text: text == expected)
+    last = []
+
+    def shown():
+        last[:] = [read(name)]
+        return matches(last[0])
+    try:
+        wait(shown, timeout, f"{name} to show {expected!r}")
+    except HarnessError as e:
+        raise HarnessError(f"{e}; it shows {last[0] if last else None!r}") from None
+    return last[0]

@@ -4,10 +4,8 @@ delays, clear the coordinates, the click-through switch, and a run with 自动�
 import unittest
 
 from vornick_driver import VornickTestCase, click_at, wait_until
+from settings_file import COORDINATE_BOXES as COORDINATES, DELAY_BOXES as DELAYS
 
-ROWS = range(1, 11)
-DELAYS = [f"X坐标延时{n}" for n in ROWS]
-COORDINATES = [f"{axis}坐标{n}" for n in ROWS for axis in "XY"]
 ENDED = "当前状态：循环结束！"
 
 

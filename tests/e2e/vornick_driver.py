@@ -25,6 +25,7 @@ import time
 import unittest
 from pathlib import Path
 
+import desktop
 import screen
 from desktop import HarnessError, click_at, mouse_click, mouse_move, run_tool, wait_until, xdotool
 
@@ -281,17 +282,7 @@ class Vornick(WineProgram):
 
     def wait_text(self, name, expected, timeout=PROBE_TIMEOUT):
         """Waits until the control shows expected (a string, or a predicate on the text); returns the text."""
-        matches = expected if callable(expected) else (lambda text: text == expected)
-        last = []
-
-        def shown():
-            last[:] = [self.text(name)]
-            return matches(last[0])
-        try:
-            wait_until(shown, timeout, f"{name} to show {expected!r}")
-        except HarnessError as e:
-            raise HarnessError(f"{e}; it shows {last[0] if last else None!r}") from None
-        return last[0]
+        return desktop.wait_text(self.text, name, expected, timeout, wait_until)
 
     def watch_text(self, name, expected, timeout=PROBE_TIMEOUT):
         """Starts a probe that looks at the control every millisecond until it shows expected, and returns

@@ -486,17 +486,7 @@ class Vornick(Program):
 
     def wait_text(self, name, expected, timeout=WAIT_TIMEOUT):
         """Waits until the control shows expected (a string, or a predicate on the text); returns the text."""
-        matches = expected if callable(expected) else (lambda text: text == expected)
-        last = []
-
-        def shown():
-            last[:] = [self.text(name)]
-            return matches(last[0])
-        try:
-            wait_until(shown, timeout, f"{name} to show {expected!r}")
-        except HarnessError as e:
-            raise HarnessError(f"{e}; it shows {last[0] if last else None!r}") from None
-        return last[0]
+        return desktop.wait_text(self.text, name, expected, timeout, wait_until)
 
     # ------------------------------------------------------------------ acting
 

@@ -8,7 +8,7 @@ import subprocess
 import unittest
 
 from linux_driver import SETTINGS_FILE_NAME, VornickTestCase, wait_until
-from settings_file import FORM_DEFAULTS, gbk_lines, table_file
+from settings_file import HAND_EDITED_FILE, HAND_EDITED_LOADED, gbk_lines, table_file
 
 SAVED = "已成功保存或覆盖！"
 CAPTION = "提示："
@@ -68,20 +68,8 @@ class FailedSaveTest(VornickTestCase):
 
 class LoadTest(VornickTestCase):
     def test_file_is_loaded_at_start_and_reloaded_from_the_menu_after_an_edit(self):
-        seeded = gbk_lines(
-            "; 手写的注释",
-            "[其他]",
-            "X坐标1=999",
-            "[配置1]",
-            "X坐标1=11",
-            "Y坐标1=22",
-            "X坐标延时1=abc",  # not a number: loaded as it is
-            "X坐标延时2=",     # present but empty: empties the box
-            "X坐标延时=3000",  # the end delay's key
-        )
-        app = self.start_vornick(settings=seeded)
-        expected = {**FORM_DEFAULTS, "X坐标1": "11", "Y坐标1": "22", "X坐标延时1": "abc", "X坐标延时2": "",
-                    "编辑框1": "3000"}
+        app = self.start_vornick(settings=HAND_EDITED_FILE)
+        expected = dict(HAND_EDITED_LOADED)
         self.assertEqual(app.texts(*expected), expected)
 
         # What a load never touches, and a box whose key the edited file no longer has.
