@@ -14,7 +14,6 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 RESULTS = REPO / "bench" / "results"
-CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def now_us():
@@ -57,17 +56,6 @@ def interval_stats(times_ms, delay_ms):
     }
 
 
-# ------------------------------------------------------------------------------------ Linux side
-
-def cpu_seconds(pid):
-    """User + system CPU time of a Linux process so far, or None when it is gone."""
-    try:
-        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    except OSError:
-        return None
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime (fields 14, 15 of stat)
-
-
 def spread_stats(times_ms, delay_ms):
     """The intervals themselves: p50, p99, min, standard deviation, and the drift of the whole sequence
     (how far the last time lies from where the delays alone would put it)."""
@@ -87,13 +75,21 @@ def spread_stats(times_ms, delay_ms):
 
 # ------------------------------------------------------------------------------------ Linux processes
 
-def cpu_seconds(pid):
-    """User + system CPU time of a Linux process so far, or None when it is gone."""
+def thread_cpu_ns(pid):
+    """{thread id: CPU ns so far} of a Linux process from each thread's schedstat, or None when it is gone.
+    Exact to the nanosecond where /proc/<pid>/stat counts in clock ticks (10 ms: half a percent of a
+    2-second run); a zombie keeps its figures until it is reaped."""
     try:
-        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        tids = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
-    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS  # utime, stime (fields 14, 15 of stat)
+    out = {}
+    for tid in tids:
+        try:
+            out[tid] = int(Path(f"/proc/{pid}/task/{tid}/schedstat").read_text().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # a thread that ended meanwhile
+    return out
 
 
 def linux_memory(pid):
@@ -134,7 +130,7 @@ class BackgroundThread:
 
 
 class CpuMonitor(BackgroundThread):
-    """Samples the CPU time of some Linux processes every 50 ms in a thread, so that the CPU spent between
+    """Samples the CPU time of some Linux processes (per thread, to the nanosecond) every 50 ms in a thread, so that the CPU spent between
     any two moments of a run (on the time line of `clock`, now_us() by default) can be read afterwards."""
 
     def __init__(self, pids, clock=None):
@@ -142,9 +138,18 @@ class CpuMonitor(BackgroundThread):
         self.pids = dict(pids)  # name -> pid
         self.clock = clock or now_us  # the time line the moments given to share() are on
         self.samples = []  # (t_us, {name: seconds})
+        self._threads = {name: {} for name in self.pids}  # name -> {thread id: latest ns}
+
+    def _seconds(self, name):
+        """The process's threads summed, each ended thread with the last figure seen of it."""
+        now = thread_cpu_ns(self.pids[name])
+        if now is None:
+            return None
+        self._threads[name].update(now)
+        return sum(self._threads[name].values()) / 1e9
 
     def _take(self):
-        self.samples.append((self.clock(), {name: cpu_seconds(pid) for name, pid in self.pids.items()}))
+        self.samples.append((self.clock(), {name: self._seconds(name) for name in self.pids}))
 
     def _run(self):
         self._take()

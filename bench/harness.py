@@ -10,7 +10,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from common import BackgroundThread, CpuMonitor, cpu_seconds, interval_stats, linux_memory, now_us, percentile  # noqa: F401
+from common import BackgroundThread, CpuMonitor, interval_stats, linux_memory, now_us, percentile  # noqa: F401
 from vornick_driver import WineProgram, find_x_windows, helper_path, wait_until, windows_path
 
 def wineserver_pid():

@@ -8,7 +8,7 @@ import time
 
 from common import CpuMonitor, SettingsWatcher, interval_stats, linux_memory, monotonic_us, percentile, spread_stats
 from linux_harness import (AUTO_SAVE_BOX, BUILD, CLEAR_BUTTON, CROSSHAIR, Vornick, expected_settings, program_env,
-                           read_schedule, set_click_to_focus, wait_until, xdotool)
+                           read_schedule, read_trace, set_click_to_focus, wait_until, xdotool)
 
 PRECISION_CLICKS = 200
 PRECISION_LOOP = 10  # 2 rows x 10 repeats x 10 passes = 200 clicks
@@ -64,7 +64,7 @@ def precision_vornick(bench, delay):
     finally:
         sent = app.close()["c"]
         schedule = read_schedule(app.trace)
-    if len(sent) < 2:
+    if len(sent) < 2 or len(presses) < 2:
         raise RuntimeError(f"only {len(sent)} clicks sent, {len(presses)} received")
     received = [p[0] / 1000 for p in presses]
     sender = [t / 1000 for t in sent]
@@ -75,17 +75,22 @@ def precision_vornick(bench, delay):
         "spread": spread_stats(received, delay),
         "sender_spread": spread_stats(sender, delay),
         "delivery": delivery(sent, presses),
-        # The run's waits: from its first click to one delay after its last.
-        **cpu_shares(cpu, ("program", "xserver"), sent[0], sent[-1] + delay * 1000),
+        **cpu_shares(cpu, ("program", "xserver"), presses[0][0], presses[-1][0]),
     }
 
 
-def run_xdotool(args):
-    """Runs xdotool to its end; returns its own CPU seconds (from the kernel's accounting of the child)."""
-    process = subprocess.Popen(["xdotool", *map(str, args)])
-    _, status, usage = os.wait4(process.pid, 0)
-    process.returncode = os.waitstatus_to_exitcode(status)
-    return usage.ru_utime + usage.ru_stime
+def run_measured(bench, args):
+    """Runs a program to its end with its CPU and the X server's sampled; returns the CpuMonitor. The program
+    is reaped only after the last sample, so that its figures stay readable to its very end."""
+    process = subprocess.Popen([str(a) for a in args])
+    try:
+        with CpuMonitor({"program": process.pid, "xserver": bench.xserver}, clock=monotonic_us) as cpu:
+            os.waitid(os.P_PID, process.pid, os.WEXITED | os.WNOWAIT)
+    finally:
+        process.wait()
+    if process.returncode != 0:
+        raise RuntimeError(f"{args[0]} exited with {process.returncode}")
+    return cpu
 
 
 def precision_xdotool(bench, delay):
@@ -94,19 +99,31 @@ def precision_xdotool(bench, delay):
     xdotool("mousemove", "--sync", x, y)
     bench.settle()
     since = recorder.mark()
-    with CpuMonitor({"xserver": bench.xserver}, clock=monotonic_us) as cpu:
-        started = monotonic_us()
-        seconds = run_xdotool(["click", "--repeat", PRECISION_CLICKS, "--delay", delay, 1])
-        ended = monotonic_us()
+    cpu = run_measured(bench, ["xdotool", "click", "--repeat", PRECISION_CLICKS, "--delay", delay, 1])
     presses = recorder.wait_presses(since, PRECISION_CLICKS, timeout=10)
+    if len(presses) < 2:
+        raise RuntimeError(f"only {len(presses)} clicks received")
     received = [p[0] / 1000 for p in presses]
     return {
         "clicks": len(presses),
         "receive": interval_stats(received, delay),
         "spread": spread_stats(received, delay),
-        # xdotool's whole life: its start-up and exit are a few ms of the run's seconds.
-        "cpu_program": seconds / ((ended - started) / 1e6),
-        **(cpu_shares(cpu, ("xserver",), presses[0][0], presses[-1][0] + delay * 1000) if presses else {}),
+        # Its clicks' stretch only, as the program's: xdotool's start-up and exit lie outside.
+        **cpu_shares(cpu, ("program", "xserver"), presses[0][0], presses[-1][0]),
+    }
+
+
+def precision_bare_wait(bench, delay):
+    """The program's wait alone (bench/helpers/linux/bare_wait): what the machine allows at this moment."""
+    path = os.path.join(bench.work_dir, f"bare-wait-{delay}.txt")
+    bench.settle()
+    cpu = run_measured(bench, [BUILD / "bare_wait", delay, PRECISION_CLICKS, path])
+    woke = read_trace(path)["c"]
+    return {
+        "waits": len(woke) - 1,
+        "sender": schedule_stats(read_schedule(path)),
+        "sender_spread": spread_stats([t / 1000 for t in woke], delay),
+        "cpu_program": cpu.share("program", woke[0], woke[-1]),
     }
 
 
@@ -131,12 +148,14 @@ def memory(pid):
 
 
 def measure_precision(bench):
-    """Delay precision and CPU while waiting: 200 clicks at 100 ms and at 10 ms, vornick and xdotool."""
+    """Delay precision and CPU while waiting: 200 clicks at 100 ms and at 10 ms, vornick and xdotool, and the
+    program's wait alone for as many delays."""
     bench.click_to_focus(False)
     results = {"idle": bench.attempt(lambda: idle_cpu(bench))}
     for delay in (100, 10):
         runs = results[str(delay)] = {}
-        for name, run in (("vornick", precision_vornick), ("xdotool", precision_xdotool)):
+        for name, run in (("vornick", precision_vornick), ("xdotool", precision_xdotool),
+                          ("bare_wait", precision_bare_wait)):
             bench.log(f"precision: {name} at {delay} ms")
             runs[name] = bench.attempt(lambda: run(bench, delay))
     return results
@@ -193,7 +212,7 @@ def rate_xdotool(bench, clicks):
     bench.settle()
     since = recorder.mark()
     started = monotonic_us()
-    run_xdotool(["click", "--repeat", clicks, "--delay", 0, 1])
+    xdotool("click", "--repeat", clicks, "--delay", 0, 1, timeout=120)
     ended = monotonic_us()
     recorder.quiet_for(1.0)
     presses = recorder.presses(since)

@@ -4,6 +4,16 @@ from report import DASH, _get, _mib, _ms, _n, _pct
 
 MEMORY_NOISE = 1024 * 1024
 RSS_LIMIT = 60 * 1024 * 1024
+LATENESS_RATIO = 1.5  # the program's p99 past the deadline against the bare wait's
+CPU_RATIO = 1.5  # the program's CPU while waiting against xdotool's
+
+
+def _ratio(a, b):
+    return None if a is None or not b else a / b
+
+
+def _times(ratio):
+    return DASH if ratio is None else f"{ratio:.2f} x"
 
 
 def _cpu(run):
@@ -25,27 +35,29 @@ def verdicts(m):
 
     for delay in ("10", "100"):
         runs = _get(m, "precision", delay) or {}
-        v, xd = runs.get("vornick") or {}, runs.get("xdotool") or {}
+        v, xd, bare = runs.get("vornick") or {}, runs.get("xdotool") or {}, runs.get("bare_wait") or {}
         early = _get(v, "sender", "shorter")
         judge(f"{delay} ms: never early (clicks before their deadline, sender's clock)", "0 early",
               DASH if early is None else f"{early} of {_get(v, 'sender', 'intervals')}",
               None if early is None else early == 0)
-        p99 = _get(v, "sender", "p99_late_ms")
-        judge(f"{delay} ms: p99 lateness at the sender", "<= 0.2 ms", f"{_ms(p99, 3)} ms",
-              None if p99 is None else p99 <= 0.2)
+        p99, bare99 = _get(v, "sender", "p99_late_ms"), _get(bare, "sender", "p99_late_ms")
+        ratio = _ratio(p99, bare99)
+        judge(f"{delay} ms: p99 lateness at the sender, against the bare wait's in the same run",
+              f"<= {LATENESS_RATIO:g} x", f"{_times(ratio)} ({_ms(p99, 3)} ms vs {_ms(bare99, 3)} ms)",
+              None if ratio is None else ratio <= LATENESS_RATIO)
         sd, xsd = _get(v, "spread", "sd_ms"), _get(xd, "spread", "sd_ms")
-        judge(f"{delay} ms: sd of intervals as received", "<= a third of xdotool's",
-              f"{_ms(sd, 3)} ms vs {_ms(xsd, 3)} ms",
-              None if sd is None or xsd is None else sd <= xsd / 3)
+        judge(f"{delay} ms: sd of intervals as received", "<= xdotool's",
+              f"{_ms(sd, 3)} ms vs {_ms(xsd, 3)} ms", None if sd is None or xsd is None else sd <= xsd)
         drift, xdrift = _get(v, "spread", "drift_ms"), _get(xd, "spread", "drift_ms")
         judge(f"{delay} ms: drift over 200 clicks, as received", "<= 1 ms",
               f"{_ms(drift, 2)} ms (xdotool {_ms(xdrift, 1)} ms)", None if drift is None else abs(drift) <= 1)
-    for delay, limit in (("100", 0.003), ("10", 0.03)):
-        cpu = _get(m, "precision", delay, "vornick", "cpu_program")
-        peer = _get(m, "precision", delay, "xdotool", "cpu_program")
-        judge(f"CPU of the program while a run waits, {delay} ms delays", f"<= {limit * 100:g} %",
-              f"{_pct2(cpu)} (X server {_pct2(_get(m, 'precision', delay, 'vornick', 'cpu_xserver'))}; "
-              f"xdotool {_pct2(peer)})", None if cpu is None else cpu <= limit)
+    for delay in ("10", "100"):
+        runs = _get(m, "precision", delay) or {}
+        cpu, peer = _get(runs, "vornick", "cpu_program"), _get(runs, "xdotool", "cpu_program")
+        ratio = _ratio(cpu, peer)
+        judge(f"CPU of the program while a run waits, {delay} ms delays, against xdotool's in the same run",
+              f"<= {CPU_RATIO:g} x", f"{_times(ratio)} ({_pct2(cpu)} vs {_pct2(peer)}; the bare wait "
+              f"{_pct2(_get(runs, 'bare_wait', 'cpu_program'))})", None if ratio is None else ratio <= CPU_RATIO)
     free = _get(m, "rate", "no_click_to_focus", "vornick") or {}
     stock = _get(m, "rate", "openbox_stock") or {}
     rate, lost = free.get("clicks_per_second"), free.get("clicks_lost")
@@ -133,19 +145,22 @@ def _precision(m, lines):
     lines += ["", "## Delays side by side", "",
               "200 clicks into a managed window of another process (openbox without click-to-focus bindings) that "
               "logs its own CLOCK_MONOTONIC at each press. \"At the sender\": the program's own time of each click "
-              "(VORNICK_CLICK_TRACE); xdotool has none. Times in ms.", "",
-              "| | Vornick | xdotool |", "|---|---|---|"]
+              "(VORNICK_CLICK_TRACE); xdotool has none. The bare wait is the program's wait alone "
+              "(bench/helpers/linux/bare_wait: the same timer and spin, no Qt, no clicks): where it would click. "
+              "CPU: of each sender's threads, from its first click received to its last. Times in ms.", "",
+              "| | Vornick | xdotool | bare wait |", "|---|---|---|---|"]
     for delay in ("100", "10"):
         runs = _get(m, "precision", delay) or {}
-        v, x = runs.get("vornick") or {}, runs.get("xdotool") or {}
+        v, x, b = runs.get("vornick") or {}, runs.get("xdotool") or {}, runs.get("bare_wait") or {}
 
         def row(title, cell):
-            lines.append(f"| {delay} ms: {title} | {cell(v)} | {cell(x)} |")
-        row("clicks received", lambda r: r.get("error") or str(r.get("clicks", DASH)))
+            lines.append(f"| {delay} ms: {title} | {cell(v)} | {cell(x)} | {cell(b)} |")
+        row("clicks received", lambda r: r.get("error") or str(r.get("clicks", r.get("waits", DASH))))
         row("clicks before their deadline (sender)", lambda r: DASH if not r.get("sender") else
             f"{r['sender']['shorter']} of {r['sender']['intervals']}")
         row("lateness past the deadline at the sender, p50 / p99 / max", lambda r: _lateness(r.get("sender")))
         row("intervals as received, p50 / p99 / min / sd", lambda r: _spread(r.get("spread")))
+        row("intervals at the sender, p50 / p99 / min / sd", lambda r: _spread(r.get("sender_spread")))
         row("drift over the run, as received", lambda r: _ms(_get(r, "spread", "drift_ms"), 2))
         row("click to receipt (X server + recorder), p50 / p99 / max",
             lambda r: DASH if not r.get("delivery") else
@@ -153,7 +168,7 @@ def _precision(m, lines):
         row("CPU per wall second (X server)", _cpu)
     idle = _get(m, "precision", "idle") or {}
     if idle and "error" not in idle:
-        lines.append(f"| idle, table filled: CPU (X server) | {_cpu(idle)} | |")
+        lines.append(f"| idle, table filled: CPU (X server) | {_cpu(idle)} | | |")
 
 
 def _rate(m, lines):

@@ -7,7 +7,7 @@ import subprocess
 import time
 from pathlib import Path
 
-from common import SettingsWatcher
+from common import SettingsWatcher, spread_stats
 from harness import ControlWatch, CpuMonitor, interval_stats, linux_memory, now_us, percentile, run_wine
 from vornick_driver import (HarnessError, Probe, ProbeError, WineProgram, exe_path, find_x_windows, helper_path,
                             mouse_move, wait_until, xdotool)
@@ -71,6 +71,7 @@ def summarise_run(presses, delay, cpu, start_us, end_us, sender_us=None):
     result = {
         "clicks": len(presses),
         "receive": interval_stats(receive_ms, delay),
+        "spread": spread_stats(receive_ms, delay),
         "queue": interval_stats(queue_ms, delay),
         "sender": interval_stats([t / 1000 for t in sender_us], delay) if sender_us else None,
     }

@@ -3,6 +3,7 @@
 SENDERS = ("vornick", "paced_delay_alone", "busy_wait", "xdotool")
 SENDER_TITLES = ("Vornick", "PacedDelay alone", "busy wait (original design)", "xdotool")
 DASH = "–"
+DRIFT_LIMIT_MS = 2  # how far the last of 200 clicks may lie from where the delays alone put it
 
 
 def _get(d, *path):
@@ -67,6 +68,11 @@ def verdicts(m):
         judge(f"{delay} ms delay: p99 lateness by queue time", "<= busy wait's",
               f"{_ms(vp99, 0)} ms vs {_ms(bp99, 0)} ms (as received: {_ms(vrx, 2)} ms vs {_ms(brx, 2)} ms)",
               None if vp99 is None or bp99 is None else vp99 <= bp99)
+        drift = _get(v, "spread", "drift_ms")
+        judge(f"{delay} ms delay: drift over 200 clicks, as received", f"<= {DRIFT_LIMIT_MS:g} ms",
+              f"{_ms(drift, 2)} ms (busy wait {_ms(_get(busy, 'spread', 'drift_ms'), 2)} ms, xdotool "
+              f"{_ms(_get(runs, 'xdotool', 'spread', 'drift_ms'), 1)} ms)",
+              None if drift is None else abs(drift) <= DRIFT_LIMIT_MS)
     cpu100 = _get(m, "precision", "100", "vornick", "cpu_total")
     peer100 = _get(m, "precision", "100", "xdotool", "cpu_total")
     judge("CPU while waiting, 100 ms delays (program + wineserver)", "<= 2 % of a core",
@@ -174,6 +180,7 @@ def _side_by_side(m, lines):
         row(f"{delay} ms: lateness as received", lambda r: _lateness(_get(r, "receive")))
         row(f"{delay} ms: received intervals shorter than the delay", lambda r: _early(_get(r, "receive")))
         row(f"{delay} ms: lateness by queue time", lambda r: _lateness(_get(r, "queue")))
+        row(f"{delay} ms: drift over the run, as received", lambda r: _ms(_get(r, "spread", "drift_ms"), 2))
         row(f"{delay} ms: CPU per wall second, total (program + wineserver)", _cpu)
         errors = {s: r["error"] for s, r in runs.items() if r and "error" in r}
         if errors:

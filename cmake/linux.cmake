@@ -32,11 +32,13 @@ if(LINUX_TEST_SOURCES)
 endif()
 
 # The Linux benchmarks' helpers (scripts/bench linux): a window that records the clicks it receives,
-# and a bare Qt window for the start-up yardstick.
+# a bare Qt window for the start-up yardstick, and the program's wait alone for the precision one.
 add_executable(click_recorder bench/helpers/linux/click_recorder.cpp)
 target_link_libraries(click_recorder PRIVATE X11::X11)
 add_executable(bare_qt_window bench/helpers/linux/bare_qt_window.cpp)
 target_link_libraries(bare_qt_window PRIVATE Qt6::Widgets)
+add_executable(bare_wait bench/helpers/linux/bare_wait.cpp src/platform/linux/deadline_timer.cpp)
+target_include_directories(bare_wait PRIVATE src)
 
 option(VORNICK_PACKAGE "Install rules and the Debian package of the program (scripts/package), without the tests" OFF)
 if(VORNICK_PACKAGE AND TARGET vornick_native)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/linux/deadline_timer.h"
 
 namespace vornick::x11 {
 
@@ -37,8 +37,9 @@ class PacedWait {
   // One per nesting level: a wait started by a handler inside another wait
   // must not re-arm the outer one's timer.
   struct Level {
-    UniqueFd timer;
+    DeadlineTimer timer;
     std::unique_ptr<QSocketNotifier> notifier;
+    bool fired = false;
     QEventLoop* loop = nullptr;
   };
   Level* AcquireLevel();

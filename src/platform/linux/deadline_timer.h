@@ -1,0 +1,44 @@
+// The clock and the timer of the program's waits, without Qt: a timerfd that
+// becomes readable shortly before an absolute CLOCK_MONOTONIC deadline, and
+// the spin that covers the rest. The benchmarks' bare wait uses it as it is,
+// so that the program's waits are measured against this and nothing else.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/linux/unique_fd.h"
+
+namespace vornick::x11 {
+
+class DeadlineTimer {
+ public:
+  // The timer fires this long before the deadline, which is then spun:
+  // wake-ups come tens of microseconds late, the spin is exact. The shorter
+  // it is, the less a wait costs (the spin is most of it).
+  static constexpr std::int64_t kSpinNanoseconds = 100'000;
+
+  // Also takes the calling thread's timer slack to the least: the kernel may
+  // otherwise fire its timers up to 50 us late to save wake-ups, and a wait
+  // wakes once per delay anyway.
+  DeadlineTimer();
+
+  bool valid() const { return fd_.valid(); }
+  // Readable (poll) once it has fired; non-blocking.
+  int fd() const { return fd_.get(); }
+
+  // Fires kSpinNanoseconds before `deadline_ns`.
+  bool Arm(std::int64_t deadline_ns);
+  // Reads the expiry: true when the timer had fired.
+  bool Acknowledge();
+  // Stops a timer that may not have fired, and clears an expiry not read.
+  void Disarm();
+
+  static std::int64_t Now();
+  // Returns once Now() is past `deadline_ns`.
+  static void SpinPast(std::int64_t deadline_ns);
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace vornick::x11
