@@ -15,7 +15,7 @@ class DeadlineTimer {
   // The timer fires this long before the deadline, which is then spun:
   // wake-ups come tens of microseconds late, the spin is exact. The shorter
   // it is, the less a wait costs (the spin is most of it).
-  static constexpr std::int64_t kSpinNanoseconds = 100'000;
+  static constexpr std::int64_t kSpinNanoseconds = 30'000;
 
   // Also takes the calling thread's timer slack to the least: the kernel may
   // otherwise fire its timers up to 50 us late to save wake-ups, and a wait

@@ -34,11 +34,13 @@ PacedWait::Level* PacedWait::AcquireLevel() {
   if (depth_ < levels_.size()) return levels_[depth_].get();
   auto level = std::make_unique<Level>();
   if (!level->timer.valid()) return nullptr;
+  // Enabled for good: the timer is readable only once it has fired, and each
+  // change of what the loop polls wakes the loop once more.
   level->notifier = std::make_unique<QSocketNotifier>(level->timer.fd(), QSocketNotifier::Read);
-  level->notifier->setEnabled(false);
   Level* raw = level.get();
   QObject::connect(raw->notifier.get(), &QSocketNotifier::activated, [raw] {
-    raw->fired = raw->timer.Acknowledge();
+    if (!raw->timer.Acknowledge()) return;  // already cleared by a disarm
+    raw->fired = true;
     if (raw->loop != nullptr) raw->loop->exit(kDeadlineNear);
   });
   levels_.push_back(std::move(level));
@@ -61,7 +63,6 @@ bool PacedWait::Until(std::int64_t deadline) {
     Level& level;
     ~Leave() {
       level.loop = nullptr;
-      level.notifier->setEnabled(false);
       if (!level.fired) level.timer.Disarm();  // a fired timer is spent
       --wait.depth_;
     }
@@ -69,7 +70,6 @@ bool PacedWait::Until(std::int64_t deadline) {
 
   level->fired = false;
   if (!level->timer.Arm(deadline)) return false;
-  level->notifier->setEnabled(true);
   bool windows_closed = false;
   for (;;) {
     QEventLoop loop;

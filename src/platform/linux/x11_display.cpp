@@ -33,6 +33,12 @@ Display* QtDisplay() {
   return x11 != nullptr ? x11->display() : nullptr;
 }
 
+void IgnoreButtonStateChanges(Display* display) {
+  if (display == nullptr) return;
+  XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbPointerButtonMask, 0);
+  XFlush(display);
+}
+
 DisplayConnection OpenOwnConnection() {
   Display* qt = QtDisplay();
   return DisplayConnection(XOpenDisplay(qt != nullptr ? DisplayString(qt) : nullptr));

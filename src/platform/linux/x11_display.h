@@ -18,6 +18,12 @@ using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 // The connection Qt's xcb platform talks on; nullptr when Qt runs on anything else.
 Display* QtDisplay();
 
+// Qt asks XKB for every change of the keyboard's state, which includes the
+// pointer's buttons, and reads only the modifiers and the group from it: left
+// so, each click of a run would wake Qt's reader thread and then the GUI
+// thread. Leaves the buttons out of what `display` (Qt's) is told.
+void IgnoreButtonStateChanges(Display* display);
+
 // A second connection to Qt's display, so that what arrives on it is ours
 // alone; empty when the display cannot be opened.
 DisplayConnection OpenOwnConnection();

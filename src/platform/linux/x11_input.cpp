@@ -46,7 +46,9 @@ X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
       display_(OpenOwnConnection()),
       wait_(main_window_alive_),
-      hotkey_([this](std::int32_t identifier) { OnHotkey(identifier); }) {}
+      hotkey_([this](std::int32_t identifier) { OnHotkey(identifier); }) {
+  IgnoreButtonStateChanges(QtDisplay());
+}
 
 X11Input::~X11Input() = default;
 
@@ -67,13 +69,17 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
     XTestFakeButtonEvent(d, button, True, CurrentTime);
     XTestFakeButtonEvent(d, button, False, CurrentTime);
   }
-  // A flush alone loses clicks at full speed; the round trip makes sure the
-  // server has taken each one before the next.
-  XSync(d, False);
+  XFlush(d);
 }
 
 bool X11Input::PacedDelay(std::int32_t ms) {
-  if (ms <= 0) return wait_.Wait(ms);
+  if (ms <= 0) {
+    // A flush alone loses clicks at full speed; the round trip makes sure the
+    // server has taken each one before the next. A delay gives it the time
+    // without waking the thread twice per click.
+    if (display_) XSync(display_.get(), False);
+    return wait_.Wait(ms);
+  }
   const std::int64_t deadline = schedule_.Deadline(PacedWait::Now(), ms);
   trace_.Record('d', deadline);
   return wait_.Until(deadline);
