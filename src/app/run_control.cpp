@@ -32,7 +32,9 @@ void OnHotkeyFeedback(Ports& ports, std::int32_t identifier) {
 }
 
 void SetUpEmergencyStop(Ports& ports) {
-  ports.state.hotkey_id = ports.input.RegisterHotkey(kHotkeyFeedbackLabel, kEmergencyStopKeys);
+  const std::int32_t identifier = ports.state.next_hotkey_id++;
+  ports.state.hotkey_id =
+      ports.input.RegisterHotkey(identifier, kHotkeyFeedbackLabel, kEmergencyStopKeys) ? identifier : 0;
   ports.state.stop_handler = [&ports] { StopRoutine(ports); };
   if (ports.state.hotkey_id == 0)
     ports.form.SetText(kStatusLabel, "当前状态：急停快捷键 Alt+A 不可用，请关闭占用它的程序后重启！");

@@ -6,8 +6,17 @@
 #include "engine/point_table.h"
 
 namespace vornick {
+namespace {
 
-void EnterCapturedPoint(Ports& ports, std::int32_t index, std::int32_t code) {
+// The device stops first: a press already queued behind the close is not a second capture.
+void CloseOverlay(Ports& ports, CaptureDevice& device) {
+  device.Stop();
+  ports.windows.CloseRequest(kCaptureWindow);
+}
+
+}  // namespace
+
+void EnterCapturedPoint(Ports& ports, CaptureDevice& device, std::int32_t index, std::int32_t code) {
   if (index != kPrimaryButtonIndex || code <= 0) return;
   PointTable table(ports.form);
   for (int row = 1; row <= kRowCount; ++row) {
@@ -15,11 +24,11 @@ void EnterCapturedPoint(Ports& ports, std::int32_t index, std::int32_t code) {
     table.SetXText(row, IntegerToText(ports.input.CursorX()));
     table.SetYText(row, IntegerToText(ports.input.CursorY()));
     ports.form.SetText(kStatusLabel, "坐标" + IntegerToText(row) + "写入成功！");
-    ports.windows.CloseRequest(kCaptureWindow);
+    CloseOverlay(ports, device);
     return;
   }
   ports.form.SetText(kStatusLabel, "您已成功写入所有坐标，请点启动开始运行！");
-  ports.windows.CloseRequest(kCaptureWindow);
+  CloseOverlay(ports, device);
   ports.windows.ShowMessage("坐标已满，请开始运行！", "警告:");
 }
 

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "capture/capture_device.h"
 #include "engine/ports.h"
 
 namespace vornick {
 
-// Handler of the raw input device's event (InputIndex, ButtonStateCode):
-// acts only on the primary button going down.
-void EnterCapturedPoint(Ports& ports, std::int32_t index, std::int32_t code);
+// Handler of the capture device's event (InputIndex, ButtonStateCode): acts
+// only on the primary button going down; stops `device` as it closes.
+void EnterCapturedPoint(Ports& ports, CaptureDevice& device, std::int32_t index, std::int32_t code);
 
 }  // namespace vornick

@@ -13,11 +13,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/window_system.h"
+
 namespace vornick {
 
 // InputIndex of the system mouse's buttons 0 (primary), 1 (right), 2 (middle).
 constexpr std::int32_t kPrimaryButtonIndex = 256;
-constexpr int kMouseButtons = 3;
 
 enum ButtonStateCode : std::int32_t {
   kButtonUp = 0,

@@ -49,10 +49,10 @@ class Input {
 
   // Watches for `keys` from anywhere on the desktop; each press raises the
   // Feedback event of `feedback_control` with (identifier, 0) synchronously.
-  // Identifiers count from 33001 per process. When the system's hotkey
-  // service refuses (another program holds the keys), a lower-level watch
-  // stands in. Returns the identifier, or 0 when neither could be set up.
-  virtual std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) = 0;
+  // The program hands out the identifiers (non-zero, one per registration).
+  // When the system's hotkey service refuses (another program holds the
+  // keys), a lower-level watch stands in. False when neither could be set up.
+  virtual bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) = 0;
 };
 
 }  // namespace vornick

@@ -1,7 +1,8 @@
 // The WindowSystem port: the screen, message boxes, and the modal capture
-// overlay with its raw mouse device.
+// overlay with the mouse's raw buttons.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,18 @@ namespace vornick {
 
 struct Point {
   std::int32_t x = 0, y = 0;
+};
+
+constexpr int kMouseButtons = 3;
+
+// Told of the raw mouse buttons by the window system.
+class RawButtonListener {
+ public:
+  virtual ~RawButtonListener() = default;
+  // `button` 0..kMouseButtons-1 went down or up.
+  virtual void OnRawButton(int button, bool down) = 0;
+  // The tick set by SetRawButtonTicks.
+  virtual void OnRawButtonTick() = 0;
 };
 
 // How the overlay looks and takes clicks.
@@ -48,8 +61,7 @@ class WindowSystem {
   virtual void OpenModal(const WindowSpec& layout, WindowEvents& events) = 0;
 
   // Queues a close of the open window named `window`; it is destroyed the
-  // next time events are dispatched. Its raw mouse device reports nothing
-  // more from now on, so one capture click is never taken twice.
+  // next time events are dispatched.
   virtual void CloseRequest(std::string_view window) = 0;
 
   // Screen coordinates -> the client coordinates of the open window `window`
@@ -60,20 +72,20 @@ class WindowSystem {
   // opens; the key colour is its background's).
   virtual void SetOverlayLook(std::string_view window, OverlayLook look) = 0;
 
-  // --- Raw mouse device `device` of the open modal window: reports the
-  // physical buttons 0 (primary), 1 and 2 of the mouse wherever the cursor is,
-  // without taking any click from other programs, as InputState events
-  // (InputIndex, ButtonStateCode) of the control `device` raised on the
-  // window's handlers. Every press is reported, however short, within one
-  // poll period; a button already down when the device is initialised counts
-  // as up until it has been released. The device goes with its window.
-  // Selection acts on an initialised device only (on: report, off: stop).
-  virtual void SelectRawMouse(std::string_view device, bool on) = 0;
-  // Polls every `ms` milliseconds; 0 stops polling.
-  virtual void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) = 0;
-  // Opens the mouse and starts reporting, every state code 0. Nothing when
-  // already initialised.
-  virtual void InitialiseRawInput(std::string_view device) = 0;
+  // --- The mouse's buttons, raw: every press and release of the physical
+  // buttons wherever the pointer is, however short, without taking any click
+  // from other programs, while the modal window is open. Buttons are 0
+  // (primary), 1 (secondary) and 2 (middle) as the user's mapping names them.
+  // Starts reporting to `listener`, each change as it happens, and fills
+  // `down_now` with the buttons down at this moment (read once reporting has
+  // begun, so no press falls in between). False when the system has no such
+  // device: nothing is reported then.
+  virtual bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) = 0;
+  // A tick to the listener every `ms` milliseconds; 0 stops them.
+  virtual void SetRawButtonTicks(std::int32_t ms) = 0;
+  // Nothing more is reported, not even what is already queued; the listener
+  // may be gone after this. Also at the latest when the modal window goes.
+  virtual void StopRawButtons() = 0;
 };
 
 }  // namespace vornick

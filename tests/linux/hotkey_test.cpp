@@ -103,8 +103,8 @@ class X11Hotkey : public ::testing::TestWithParam<Mode> {
 };
 
 TEST_P(X11Hotkey, EachPressRaisesFeedbackWhateverTheLocks) {
-  ASSERT_EQ(input_.RegisterHotkey("标签4", {Hotkey::kAlt, 'A'}), 33001);
-  ASSERT_EQ(input_.RegisterHotkey("标签4", {Hotkey::kCtrl | Hotkey::kShift, 'Q'}), 33002);
+  ASSERT_TRUE(input_.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
+  ASSERT_TRUE(input_.RegisterHotkey(33002, "标签4", {Hotkey::kCtrl | Hotkey::kShift, 'Q'}));
   const unsigned num_lock = keyboard_.NumLockMask();
   ASSERT_NE(num_lock, 0u);
   const std::array<unsigned, 4> lock_states = {0u, unsigned{LockMask}, num_lock, LockMask | num_lock};
@@ -122,7 +122,7 @@ TEST_P(X11Hotkey, EachPressRaisesFeedbackWhateverTheLocks) {
 }
 
 TEST_P(X11Hotkey, OnlyTheExactCombinationRaises) {
-  ASSERT_EQ(input_.RegisterHotkey("标签4", {Hotkey::kAlt, 'A'}), 33001);
+  ASSERT_TRUE(input_.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
   keyboard_.Release(XK_Alt_L);  // a release never pressed, as xdotool sends
   keyboard_.Chord({XK_a});
   keyboard_.Chord({XK_Control_L, XK_Alt_L, XK_a});
@@ -135,7 +135,7 @@ TEST_P(X11Hotkey, OnlyTheExactCombinationRaises) {
 }
 
 TEST_P(X11Hotkey, APendingPressIsHandledWithoutDispatchingAnythingElse) {
-  ASSERT_EQ(input_.RegisterHotkey("标签4", {Hotkey::kAlt, 'A'}), 33001);
+  ASSERT_TRUE(input_.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
   QObject context;
   bool timer_ran = false;
   QTimer::singleShot(0, &context, [&] { timer_ran = true; });

@@ -1,6 +1,6 @@
-// The raw mouse device with XTest input, which XInput2 reports like a
-// person's: quick clicks, the three buttons under either hand's mapping, a
-// button down at opening, and a stopped device.
+// The mouse's raw buttons as the capture device hears them, with XTest input,
+// which XInput2 reports like a person's: quick clicks, the three buttons
+// under either hand's mapping, a button down at opening, and a stopped device.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -16,7 +16,8 @@
 #include "form_test_support.h"
 #include "input_test_support.h"
 #include "overlay_test_support.h"
-#include "platform/linux/raw_mouse.h"
+#include "capture/capture_device.h"
+#include "platform/linux/qt_window_system.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
 
@@ -55,7 +56,8 @@ class RawMouseTest : public ::testing::Test {
   const QPoint spot{200, 200};
   NativeWindow target{QRect(100, 100, 300, 300), QColor(90, 90, 90)};
   RecordingDevice sink;
-  RawMouse mouse{"输入设备1", sink};
+  QtWindowSystem windows;
+  CaptureDevice mouse{"输入设备1", windows, sink};
 };
 
 TEST_F(RawMouseTest, AQuickClickIsReportedAtOnceAndItsReleaseAtThePolls) {

@@ -82,12 +82,12 @@ TEST_F(CaptureOverlayTest, SetUpFollowsTheClickThroughModeAndThePickerColour) {
     Capture();
 
     std::vector<std::string> expected = {"OpenModal CaptureWindow",
-                                         "SelectRawMouse 输入设备1 1",
-                                         "SetRawInputPollPeriod 输入设备1 30",
-                                         "InitialiseRawInput 输入设备1",
+                                         "WatchRawButtons",
+                                         "SetRawButtonTicks 30",
                                          std::string("SetOverlayLook CaptureWindow 16045489 ") + (click_through ? "1" : "0"),
                                          "Shown",
-                                         "Destroyed"};
+                                         "Destroyed",
+                                         "StopRawButtons"};
     EXPECT_EQ(system.modal_calls, expected) << "click-through " << click_through;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ class PointEntryTest : public ::testing::Test {
   ProgramState state;
   Ports ports{form, system, system, system, state};
   PointTable table{form};
+
+  // The overlay's device, open; the calls of its opening are forgotten.
+  struct NoSink : EventSink {
+    void OnEvent(std::string_view, Event, std::int32_t, std::int32_t) override {}
+  } no_sink;
+  std::unique_ptr<CaptureDevice> OpenDevice() {
+    auto device = std::make_unique<CaptureDevice>("输入设备1", system, no_sink);
+    device->SetPollPeriod(30);
+    device->Initialise();
+    system.modal_calls.clear();
+    return device;
+  }
 
   void Fill(int row, const char* x, const char* y) {
     table.SetXText(row, x);
@@ -56,14 +69,15 @@ TEST_F(PointEntryTest, WritesTheCursorIntoTheFirstFreeRow) {
     expected[c.written_row - 1] = "-200,1079";
     system.cursor_x = -200;  // a monitor left of the primary one
     system.cursor_y = 1079;
-    system.modal_calls.clear();
     form.Set(KindControl(c.written_row), Prop::Selected, 2);
+    const auto device = OpenDevice();
 
-    EnterCapturedPoint(ports, 256, 2);
+    EnterCapturedPoint(ports, *device, 256, 2);
 
     EXPECT_EQ(Rows(), expected) << c.name;
     EXPECT_EQ(form.Text("状态标签"), "坐标" + std::to_string(c.written_row) + "写入成功！") << c.name;
-    EXPECT_EQ(system.modal_calls, std::vector<std::string>{"CloseRequest CaptureWindow"}) << c.name;
+    EXPECT_EQ(system.modal_calls, (std::vector<std::string>{"StopRawButtons", "CloseRequest CaptureWindow"}))
+        << "the device stops before the window is asked to close: " << c.name;
     EXPECT_EQ(table.KindIndex(c.written_row), 2) << c.name;
     EXPECT_EQ(table.DelayText(c.written_row), "100") << c.name;
   }
@@ -73,12 +87,13 @@ TEST_F(PointEntryTest, WritesTheCursorIntoTheFirstFreeRow) {
 TEST_F(PointEntryTest, AFullTableIsReportedAndLeftAlone) {
   for (int row = 1; row <= kRowCount; ++row) Fill(row, "X坐标1", "7");
   const std::vector<std::string> before = Rows();
+  const auto device = OpenDevice();
 
-  EnterCapturedPoint(ports, 256, 2);
+  EnterCapturedPoint(ports, *device, 256, 2);
 
   EXPECT_EQ(Rows(), before);
   EXPECT_EQ(form.Text("状态标签"), "您已成功写入所有坐标，请点启动开始运行！");
-  EXPECT_EQ(system.modal_calls, std::vector<std::string>{"CloseRequest CaptureWindow"});
+  EXPECT_EQ(system.modal_calls, (std::vector<std::string>{"StopRawButtons", "CloseRequest CaptureWindow"}));
   ASSERT_EQ(system.messages.size(), 1u);
   EXPECT_EQ(system.messages[0].text, "坐标已满，请开始运行！");
   EXPECT_EQ(system.messages[0].caption, "警告:");
@@ -94,7 +109,8 @@ TEST_F(PointEntryTest, ActsOnlyOnThePrimaryButtonWithAPositiveCode) {
                 {256, -1, false}, {256, 1, true},  {256, 3, true},  {256, 2, true}};
   for (const auto& e : events) {
     Fill(1, "", "");
-    EnterCapturedPoint(ports, e.index, e.code);
+    const auto device = OpenDevice();
+    EnterCapturedPoint(ports, *device, e.index, e.code);
     EXPECT_EQ(table.XText(1), e.writes ? "5" : "") << e.index << "," << e.code;
   }
 }

@@ -21,13 +21,24 @@ class PacedDelayTest : public ::testing::Test {
   }
 };
 
-TEST_F(PacedDelayTest, ReturnsOnlyAfterMoreThanTheDelay) {
+// Waits right after one another keep one schedule (the end delay after a
+// row's delay): each ends after the sum of the delays so far, never before.
+// A wait after a pause counts from its call.
+TEST_F(PacedDelayTest, NeverReturnsEarly) {
+  const LONGLONG start = Ticks();
+  double due = 0;
   for (std::int32_t ms : {1, 2, 10, 35, 100}) {
-    const LONGLONG start = Ticks();
+    due += ms;
     EXPECT_TRUE(system.PacedDelay(ms));
     const double elapsed = MillisecondsSince(start);
-    EXPECT_GT(elapsed, ms) << ms;
-    EXPECT_LT(elapsed, ms + kHangMs) << ms;
+    EXPECT_GT(elapsed, due) << ms;
+    EXPECT_LT(elapsed, due + kHangMs) << ms;
+  }
+  for (int i = 0; i < 5; ++i) {
+    Sleep(3);  // off the schedule
+    const LONGLONG called = Ticks();
+    EXPECT_TRUE(system.PacedDelay(2));
+    EXPECT_GT(MillisecondsSince(called), 2) << "after a pause, wait " << i;
   }
 }
 

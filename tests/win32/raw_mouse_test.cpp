@@ -1,6 +1,7 @@
-// The raw mouse device with input synthesised through SendInput, which raw
-// input reports like a physical mouse.
-#include "platform/win32/raw_mouse.h"
+// The mouse's raw buttons as the capture device hears them, with input
+// synthesised through SendInput, which raw input reports like a physical mouse.
+#include "capture/capture_device.h"
+#include "platform/win32/win32_system.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,8 @@ class RawMouseTest : public ::testing::Test {
 
   HWND focus = nullptr;
   RecordingDevice sink;
-  RawMouse mouse{"输入设备1", sink};
+  Win32System windows;
+  CaptureDevice mouse{"输入设备1", windows, sink};
 };
 
 TEST_F(RawMouseTest, AShortClickIsReportedAtOnceAndItsReleaseAtThePolls) {

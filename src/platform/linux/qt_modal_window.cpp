@@ -1,5 +1,5 @@
 // The capture overlay on Qt: a form opened modally with a nested event loop,
-// its shaped look and the raw mouse device that lives as long as it does.
+// its shaped look, and the mouse's raw buttons while it is open.
 #include <QMetaObject>
 
 #include <memory>
@@ -12,25 +12,21 @@
 
 namespace vornick::x11 {
 
-// Stands between the form and the program's handlers: the raw mouse stops
-// and the keyboard is given back before the window goes.
+// Stands between the form and the program's handlers: the keyboard is given
+// back before the window goes.
 class QtWindowSystem::Modal : public EventSink {
  public:
   Modal(const WindowSpec& layout, WindowEvents& events, QtForm& form)
       : name(layout.name), events(events), form(form) {}
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override {
-    if (control == name && event == Event::Destroying) {
-      if (mouse) mouse->Stop();
-      if (look) look->Release();
-    }
+    if (control == name && event == Event::Destroying && look) look->Release();
     events.OnEvent(control, event, a, b);
   }
 
   const std::string name;
   WindowEvents& events;
   QtForm& form;
-  std::unique_ptr<RawMouse> mouse;
   std::unique_ptr<ShapedOverlay> look;
 };
 
@@ -52,6 +48,7 @@ void QtWindowSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   form.SetChangeHook({});
   events.Bind(nullptr);
   modal_ = nullptr;
+  raw_mouse_.reset();
 }
 
 QtForm* QtWindowSystem::ModalFormNamed(std::string_view name) const {
@@ -61,8 +58,6 @@ QtForm* QtWindowSystem::ModalFormNamed(std::string_view name) const {
 void QtWindowSystem::CloseRequest(std::string_view window) {
   QtForm* form = ModalFormNamed(window);
   if (!form) return;
-  // No second capture from input already queued behind the close.
-  if (modal_->mouse) modal_->mouse->Stop();
   // Queued: the window goes the next time events are dispatched, not inside
   // the handler that asked.
   QWidget* widget = form->window();
@@ -82,23 +77,22 @@ void QtWindowSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
   modal_->look = std::make_unique<ShapedOverlay>(*form, look);
 }
 
-RawMouse* QtWindowSystem::ModalRawMouse(std::string_view device) {
-  if (!modal_) return nullptr;
-  if (!modal_->mouse) modal_->mouse = std::make_unique<RawMouse>(std::string(device), *modal_);
-  return modal_->mouse.get();
+QtWindowSystem::QtWindowSystem() = default;
+QtWindowSystem::~QtWindowSystem() = default;
+
+bool QtWindowSystem::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
+  // A stopped watch tells nothing more, so it can go now.
+  if (raw_mouse_ && !raw_mouse_->stopped()) return false;
+  raw_mouse_ = std::make_unique<RawMouse>(listener);
+  return raw_mouse_->Start(down_now);
 }
 
-void QtWindowSystem::SelectRawMouse(std::string_view device, bool on) {
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->Select(on);
+void QtWindowSystem::SetRawButtonTicks(std::int32_t ms) {
+  if (raw_mouse_) raw_mouse_->SetTicks(ms);
 }
 
-void QtWindowSystem::SetRawInputPollPeriod(std::string_view device, std::int32_t ms) {
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->SetPollPeriod(ms);
-}
-
-void QtWindowSystem::InitialiseRawInput(std::string_view device) {
-  // A display without XInput 2 reports nothing; Esc still closes the overlay.
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->Initialise();
+void QtWindowSystem::StopRawButtons() {
+  if (raw_mouse_) raw_mouse_->Stop();
 }
 
 }  // namespace vornick::x11

@@ -1,10 +1,12 @@
 // The WindowSystem port on Qt: the screen, message boxes, and the modal
 // window (the capture overlay) built by the same QtForm as the main window,
-// with its shaped look and its raw mouse device.
+// with its shaped look, and the mouse's raw buttons.
 #pragma once
 
 #include <QPointer>
 #include <QWidget>
+
+#include <memory>
 
 #include "platform/window_system.h"
 
@@ -15,9 +17,10 @@ class RawMouse;
 
 class QtWindowSystem final : public WindowSystem {
  public:
-  QtWindowSystem() = default;
+  QtWindowSystem();
   QtWindowSystem(const QtWindowSystem&) = delete;
   QtWindowSystem& operator=(const QtWindowSystem&) = delete;
+  ~QtWindowSystem() override;
 
   // The owner of message boxes; set once the main window exists.
   void AttachMainWindow(QWidget* main_window) { main_window_ = main_window; }
@@ -31,19 +34,21 @@ class QtWindowSystem final : public WindowSystem {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  void SelectRawMouse(std::string_view device, bool on) override;
-  void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
-  void InitialiseRawInput(std::string_view device) override;
+  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
+  void SetRawButtonTicks(std::int32_t ms) override;
+  void StopRawButtons() override;
 
  private:
   class Modal;
-  RawMouse* ModalRawMouse(std::string_view device);
 
   // The open modal form called `name`, alive; else nullptr.
   QtForm* ModalFormNamed(std::string_view name) const;
 
   QPointer<QWidget> main_window_;
   Modal* modal_ = nullptr;  // lives on the stack of OpenModal
+  // Stopped when asked, deleted once the modal window has gone (a stop may
+  // come from inside one of its own calls).
+  std::unique_ptr<RawMouse> raw_mouse_;
 };
 
 }  // namespace vornick::x11

@@ -1,7 +1,6 @@
 #include "platform/linux/raw_mouse.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "platform/linux/paced_wait.h"
 #include "platform/linux/xlib.h"
@@ -9,13 +8,13 @@
 namespace vornick::x11 {
 namespace {
 
-struct DeviceButtonOf {
+struct ButtonOfMapping {
   unsigned logical;  // as the pointer mapping names it: 1 primary, 2 middle, 3 secondary
   unsigned state_mask;
 };
 
-// Device buttons 0 (primary), 1 (secondary) and 2 (middle).
-constexpr std::array<DeviceButtonOf, kMouseButtons> kDeviceButtons = {{
+// Buttons 0 (primary), 1 (secondary) and 2 (middle).
+constexpr std::array<ButtonOfMapping, kMouseButtons> kButtons = {{
     {1, Button1Mask},
     {3, Button3Mask},
     {2, Button2Mask},
@@ -23,8 +22,8 @@ constexpr std::array<DeviceButtonOf, kMouseButtons> kDeviceButtons = {{
 
 }  // namespace
 
-RawMouse::RawMouse(std::string device, EventSink& sink) : device_(std::move(device)), sink_(sink) {
-  QObject::connect(&poll_, &QTimer::timeout, [this] { Deliver(); });
+RawMouse::RawMouse(RawButtonListener& listener) : listener_(listener) {
+  QObject::connect(&ticks_, &QTimer::timeout, [this] { Tell([this] { listener_.OnRawButtonTick(); }); });
 }
 
 RawMouse::~RawMouse() {
@@ -32,20 +31,25 @@ RawMouse::~RawMouse() {
   notifier_.reset();
 }
 
-void RawMouse::Select(bool on) {
-  if (initialised_) selected_ = on;
+template <typename Call>
+void RawMouse::Tell(Call call) {
+  if (stopped_) return;
+  try {
+    call();
+  } catch (...) {
+    std::fputs("vornick: a raw mouse event failed\n", stderr);
+  }
 }
 
-void RawMouse::SetPollPeriod(int ms) {
-  poll_ms_ = ms > 0 ? ms : 0;
-  if (poll_ms_ > 0 && !stopped_)
-    poll_.start(poll_ms_);
+void RawMouse::SetTicks(int ms) {
+  if (ms > 0 && !stopped_)
+    ticks_.start(ms);
   else
-    poll_.stop();
+    ticks_.stop();
 }
 
-bool RawMouse::Initialise() {
-  if (initialised_ || stopped_) return initialised_;
+bool RawMouse::Start(std::array<bool, kMouseButtons>& down_now) {
+  if (display_ || stopped_) return false;
   display_ = OpenOwnConnection();
   if (!display_) return false;
   Display* d = display_.get();
@@ -66,27 +70,24 @@ bool RawMouse::Initialise() {
   }
   ReadPointerMapping();
 
-  // Read after selecting: a press from now on arrives as a raw event as well
-  // and counts, whichever of the two shows it first.
+  // Read after selecting: a press from now on arrives as a raw event as well.
   Window root_return = 0, child = 0;
   int root_x = 0, root_y = 0, x = 0, y = 0;
   unsigned state = 0;
   XQueryPointer(d, root, &root_return, &child, &root_x, &root_y, &x, &y, &state);
-  std::array<bool, kMouseButtons> down{};
-  for (std::size_t b = 0; b < kDeviceButtons.size(); ++b) down[b] = (state & kDeviceButtons[b].state_mask) != 0;
-  state_.Initialise(down);
-  initialised_ = true;
-  selected_ = true;
+  for (std::size_t b = 0; b < kButtons.size(); ++b) down_now[b] = (state & kButtons[b].state_mask) != 0;
 
   notifier_ = std::make_unique<QSocketNotifier>(ConnectionNumber(d), QSocketNotifier::Read);
   QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Drain(); });
-  Drain();  // the round trips above may have queued events already
+  // The round trips above may have queued events already: they are told once
+  // the caller knows the state they change.
+  QTimer::singleShot(0, notifier_.get(), [this] { Drain(); });
   return true;
 }
 
 void RawMouse::Stop() {
   stopped_ = true;
-  poll_.stop();
+  ticks_.stop();
   if (notifier_) notifier_->setEnabled(false);
 }
 
@@ -112,15 +113,11 @@ void RawMouse::Handle(XEvent& event) {
   const int type = event.xcookie.evtype;
   const int physical = static_cast<const XIRawEvent*>(event.xcookie.data)->detail;
   XFreeEventData(d, &event.xcookie);
-  const int button = DeviceButton(physical);
-  if (button < 0 || !Reporting()) return;
-  if (type == XI_RawButtonPress) {
-    state_.Press(button);
-    Deliver();  // a press is reported at once, not at the next poll
-    trace_.Record('r', PacedWait::Now());
-  } else if (type == XI_RawButtonRelease) {
-    state_.Release(button);
-  }
+  const int button = ButtonOf(physical);
+  if (button < 0 || (type != XI_RawButtonPress && type != XI_RawButtonRelease)) return;
+  const bool down = type == XI_RawButtonPress;
+  Tell([&] { listener_.OnRawButton(button, down); });
+  if (down) trace_.Record('r', PacedWait::Now());
 }
 
 void RawMouse::ReadPointerMapping() {
@@ -128,28 +125,14 @@ void RawMouse::ReadPointerMapping() {
       XGetPointerMapping(display_.get(), pointer_map_.data(), static_cast<int>(pointer_map_.size()));
 }
 
-int RawMouse::DeviceButton(int physical) const {
+int RawMouse::ButtonOf(int physical) const {
   // Raw events name the physical button; what it does is the mapping's
   // (3 2 1 for a left-handed mouse makes physical 3 the primary one).
   unsigned logical = static_cast<unsigned>(physical);
   if (physical >= 1 && physical <= pointer_buttons_) logical = pointer_map_[static_cast<std::size_t>(physical - 1)];
-  for (std::size_t b = 0; b < kDeviceButtons.size(); ++b)
-    if (kDeviceButtons[b].logical == logical) return static_cast<int>(b);
+  for (std::size_t b = 0; b < kButtons.size(); ++b)
+    if (kButtons[b].logical == logical) return static_cast<int>(b);
   return -1;
-}
-
-void RawMouse::Deliver() {
-  if (!Reporting()) return;
-  for (const RawInputDevice::Change& change : state_.Poll()) {
-    try {
-      sink_.OnEvent(device_, Event::InputState, change.index, change.code);
-    } catch (...) {
-      // Called from Qt's event dispatch, which must not unwind.
-      std::fputs("vornick: a raw mouse event failed\n", stderr);
-    }
-    // The handler may have asked the window to close: then nothing more.
-    if (!Reporting()) return;
-  }
 }
 
 }  // namespace vornick::x11

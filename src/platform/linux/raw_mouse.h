@@ -1,6 +1,6 @@
-// The capture overlay's raw mouse device on X11: XInput2 raw button events
-// of the master pointers, selected on the root window of a connection of our
-// own, whose socket Qt's loop watches.
+// The mouse's raw buttons on X11: XInput2 raw button events of the master
+// pointers, selected on the root window of a connection of our own, whose
+// socket Qt's loop watches.
 //
 // Raw events report every press and release of the physical buttons,
 // however short and wherever the pointer is, over our own windows, other
@@ -16,12 +16,10 @@
 
 #include <array>
 #include <memory>
-#include <string>
 
-#include "capture/raw_input_device.h"
-#include "platform/events.h"
 #include "platform/linux/program_trace.h"
 #include "platform/linux/x11_display.h"
+#include "platform/window_system.h"
 
 union _XEvent;  // Xlib's XEvent
 
@@ -29,45 +27,39 @@ namespace vornick::x11 {
 
 class RawMouse {
  public:
-  // Events go to `sink` as InputState of the control `device`.
-  RawMouse(std::string device, EventSink& sink);
+  explicit RawMouse(RawButtonListener& listener);
   RawMouse(const RawMouse&) = delete;
   RawMouse& operator=(const RawMouse&) = delete;
   ~RawMouse();
 
-  // On an initialised device: on reports, off stops reporting.
-  void Select(bool on);
-  // Restarts the poll timer; 0 stops polling (and reporting).
-  void SetPollPeriod(int ms);
-  // Starts listening: every code 0, buttons down now count as up until
-  // released. False when the display has no XInput 2.
-  bool Initialise();
-  // Reports nothing more, for good: the window it belongs to is closing.
+  // Starts listening and fills `down_now` with the buttons down once it
+  // has. False when the display has no XInput 2.
+  bool Start(std::array<bool, kMouseButtons>& down_now);
+  // A tick to the listener every `ms` milliseconds; 0 stops them.
+  void SetTicks(int ms);
+  // Tells nothing more, for good, not even what is already queued.
   void Stop();
+  bool stopped() const { return stopped_; }
 
  private:
   void Drain();
   void Handle(::_XEvent& event);
   void ReadPointerMapping();
-  // The device's button (0 primary, 1 secondary, 2 middle) that physical
-  // button `physical` is under the pointer mapping; -1 for the others.
-  int DeviceButton(int physical) const;
-  void Deliver();
-  bool Reporting() const { return initialised_ && selected_ && !stopped_ && poll_ms_ > 0; }
+  // The button (0 primary, 1 secondary, 2 middle) that physical button
+  // `physical` is under the pointer mapping; -1 for the others.
+  int ButtonOf(int physical) const;
+  // Calls into the program, which must not unwind into Qt's dispatch.
+  template <typename Call>
+  void Tell(Call call);
 
-  std::string device_;
-  EventSink& sink_;
+  RawButtonListener& listener_;
   DisplayConnection display_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  QTimer poll_;
-  RawInputDevice state_;
+  QTimer ticks_;
   std::array<unsigned char, 256> pointer_map_{};  // logical button of physical b at [b-1]
   int pointer_buttons_ = 0;
   int xi_opcode_ = -1;
-  bool initialised_ = false;
-  bool selected_ = false;
   bool stopped_ = false;
-  int poll_ms_ = 0;
   ProgramTrace trace_;
 };
 

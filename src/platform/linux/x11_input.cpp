@@ -89,11 +89,9 @@ void X11Input::HandlePendingHotkey() {
   if (main_window_alive_()) hotkey_.DispatchPending();
 }
 
-std::int32_t X11Input::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
-  // Identifiers are used up by failed registrations too.
-  const std::int32_t identifier = next_hotkey_id_++;
+bool X11Input::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
   hotkey_feedback_control_ = std::string(feedback_control);
-  return hotkey_.Watch(identifier, keys) ? identifier : 0;
+  return hotkey_.Watch(identifier, keys);
 }
 
 void X11Input::OnHotkey(std::int32_t identifier) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/delay_schedule.h"
 #include "platform/events.h"
 #include "platform/input.h"
-#include "platform/linux/delay_schedule.h"
 #include "platform/linux/hotkey_watch.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/paced_wait.h"
@@ -37,7 +37,7 @@ class X11Input : public Input {
   void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
-  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
+  bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
 
  private:
   void OnHotkey(std::int32_t identifier);
@@ -56,7 +56,6 @@ class X11Input : public Input {
   std::int64_t pointer_mapping_read_at_ = -2;
   PacedWait wait_;
   HotkeyWatch hotkey_;
-  std::int32_t next_hotkey_id_ = 33001;
   std::string hotkey_feedback_control_;
 };
 

@@ -3,6 +3,8 @@
 // synchronously inside the WM_HOTKEY handling (the main window's subclass
 // passes it here). When another program holds the combination, a keyboard
 // hook watches for it and posts the same WM_HOTKEY.
+#include <algorithm>
+
 #include "platform/win32/hotkey_hook.h"
 #include "platform/win32/win32_system.h"
 
@@ -37,24 +39,24 @@ void MaskModifierRelease(UINT hotkey_modifiers) {
 
 }  // namespace
 
-std::int32_t Win32System::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
-  // Identifiers are used up by failed registrations too.
-  const std::int32_t identifier = next_hotkey_id_++;
+bool Win32System::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
   hotkey_feedback_control_ = std::string(feedback_control);
-  if (!MainWindowAlive() || subclassed_window_ != main_window_) return 0;
+  if (identifier == 0 || !MainWindowAlive() || subclassed_window_ != main_window_) return false;
 
   const UINT modifiers = ModifierFlags(keys.modifiers);
   const UINT key = static_cast<unsigned char>(keys.letter);  // a letter's virtual key is its capital
-  if (::RegisterHotKey(main_window_, identifier, modifiers, key)) return identifier;
-
-  if (!hotkey_hook_) hotkey_hook_ = HotkeyHook::Install(main_window_);
-  if (!hotkey_hook_) return 0;
-  hotkey_hook_->Watch(identifier, modifiers, key);
-  return identifier;
+  if (!::RegisterHotKey(main_window_, identifier, modifiers, key)) {
+    if (!hotkey_hook_) hotkey_hook_ = HotkeyHook::Install(main_window_);
+    if (!hotkey_hook_) return false;
+    hotkey_hook_->Watch(identifier, modifiers, key);
+  }
+  hotkey_ids_.push_back(identifier);
+  return true;
 }
 
 void Win32System::RelayHotkey(WPARAM identifier, LPARAM keys) {
-  if (identifier < static_cast<WPARAM>(kFirstHotkeyId) || identifier >= static_cast<WPARAM>(next_hotkey_id_)) return;
+  if (std::find(hotkey_ids_.begin(), hotkey_ids_.end(), static_cast<std::int32_t>(identifier)) == hotkey_ids_.end())
+    return;
   MaskModifierRelease(LOWORD(keys));
   if (sink_ == nullptr) return;
   const std::string control = hotkey_feedback_control_;

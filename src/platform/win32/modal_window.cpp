@@ -1,5 +1,5 @@
-// The capture overlay on Win32: a form opened modally, its layered styles and
-// the raw mouse device that lives as long as it does.
+// The capture overlay on Win32: a form opened modally, its layered styles, and
+// the mouse's raw buttons while it is open.
 #include <memory>
 #include <string>
 
@@ -14,25 +14,21 @@ constexpr wchar_t kTransparentTmp[] = L"transparent_tmp";
 
 }  // namespace
 
-// Stands between the form and the program's handlers: the raw mouse stops and
-// the window property goes before the window does.
+// Stands between the form and the program's handlers: the window property
+// goes before the window does.
 class Win32System::ModalWindow : public EventSink {
  public:
   ModalWindow(const WindowSpec& layout, WindowEvents& events, Win32Form& form)
       : name(layout.name), events(events), form(form) {}
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override {
-    if (control == name && event == Event::Destroying) {
-      if (mouse) mouse->Stop();
-      RemovePropW(form.hwnd(), kTransparentTmp);
-    }
+    if (control == name && event == Event::Destroying) RemovePropW(form.hwnd(), kTransparentTmp);
     events.OnEvent(control, event, a, b);
   }
 
   const std::string name;
   WindowEvents& events;
   Win32Form& form;
-  std::unique_ptr<RawMouse> mouse;
 };
 
 void Win32System::OpenModal(const WindowSpec& layout, WindowEvents& events) {
@@ -50,6 +46,7 @@ void Win32System::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   form->SetSink(nullptr);
   events.Bind(nullptr);
   modal_ = nullptr;
+  raw_mouse_.reset();
 }
 
 HWND Win32System::ModalWindowNamed(std::string_view name) const {
@@ -59,8 +56,6 @@ HWND Win32System::ModalWindowNamed(std::string_view name) const {
 void Win32System::CloseRequest(std::string_view window) {
   const HWND h = ModalWindowNamed(window);
   if (!h) return;
-  // No second capture from input already queued behind the close.
-  if (modal_->mouse) modal_->mouse->Stop();
   PostMessageW(h, WM_CLOSE, 0, 0);
 }
 
@@ -84,23 +79,19 @@ void Win32System::SetOverlayLook(std::string_view window, OverlayLook look) {
   SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);
 }
 
-RawMouse* Win32System::ModalRawMouse(std::string_view device) {
-  if (!modal_) return nullptr;
-  if (!modal_->mouse) modal_->mouse = std::make_unique<RawMouse>(std::string(device), *modal_);
-  return modal_->mouse.get();
+bool Win32System::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
+  // A stopped watch tells nothing more, so it can go now.
+  if (raw_mouse_ && !raw_mouse_->stopped()) return false;
+  raw_mouse_ = std::make_unique<RawMouse>(listener);
+  return raw_mouse_->Start(down_now);
 }
 
-void Win32System::SelectRawMouse(std::string_view device, bool on) {
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->Select(on);
+void Win32System::SetRawButtonTicks(std::int32_t ms) {
+  if (raw_mouse_) raw_mouse_->SetTicks(ms);
 }
 
-void Win32System::SetRawInputPollPeriod(std::string_view device, std::int32_t ms) {
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->SetPollPeriod(ms);
-}
-
-void Win32System::InitialiseRawInput(std::string_view device) {
-  // A device that cannot be opened reports nothing; Esc still closes the overlay.
-  if (RawMouse* mouse = ModalRawMouse(device)) mouse->Initialise();
+void Win32System::StopRawButtons() {
+  if (raw_mouse_) raw_mouse_->Stop();
 }
 
 }  // namespace vornick::win32

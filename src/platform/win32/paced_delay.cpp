@@ -1,7 +1,8 @@
 // Waits that keep the window's events flowing: the queue is pumped, then the
 // thread sleeps until a message arrives or a high-resolution timer fires,
-// against an absolute deadline on the performance counter. Never early, no
-// busy loop apart from a last fraction of a millisecond.
+// against an absolute deadline on the performance counter, which the run's
+// delay schedule sets. Never early, no busy loop apart from a last fraction
+// of a millisecond.
 #include <algorithm>
 
 #include "platform/win32/message_loop.h"
@@ -30,10 +31,15 @@ LONGLONG TicksPerSecond() {
   return frequency.QuadPart;
 }
 
-// Ticks in `ms` milliseconds, rounded up, without overflow for any int32.
-LONGLONG MillisecondsToTicks(std::int32_t ms, LONGLONG ticks_per_second) {
-  const LONGLONG whole = ms / 1000, rest = ms % 1000;
-  return whole * ticks_per_second + (rest * ticks_per_second + 999) / 1000;
+constexpr LONGLONG kNsPerSecond = 1'000'000'000;
+
+// Performance-counter ticks <-> nanoseconds, the schedule's unit; towards the
+// later moment, so a deadline is never early, and without overflow.
+std::int64_t TicksToNs(LONGLONG ticks, LONGLONG ticks_per_second) {
+  return ticks / ticks_per_second * kNsPerSecond + ticks % ticks_per_second * kNsPerSecond / ticks_per_second;
+}
+LONGLONG NsToTicks(std::int64_t ns, LONGLONG ticks_per_second) {
+  return ns / kNsPerSecond * ticks_per_second + (ns % kNsPerSecond * ticks_per_second + kNsPerSecond - 1) / kNsPerSecond;
 }
 
 HANDLE CreateDelayTimer() {
@@ -91,7 +97,8 @@ bool Win32System::WaitForMessageOrTime(LONGLONG remaining_ticks, LONGLONG ticks_
 bool Win32System::PacedDelay(std::int32_t ms) {
   if (ms <= 0) return MainWindowAlive();
   const LONGLONG ticks_per_second = TicksPerSecond();
-  const LONGLONG deadline = Now() + MillisecondsToTicks(ms, ticks_per_second);
+  const LONGLONG deadline =
+      NsToTicks(schedule_.Deadline(TicksToNs(Now(), ticks_per_second), ms), ticks_per_second);
   bool timer_armed = false;
   for (;;) {
     if (!PumpMessages()) return false;
@@ -100,6 +107,8 @@ bool Win32System::PacedDelay(std::int32_t ms) {
     timer_armed = WaitForMessageOrTime(deadline - now + 1, ticks_per_second, timer_armed);
   }
 }
+
+std::int64_t Win32System::MonotonicNs() { return TicksToNs(Now(), TicksPerSecond()); }
 
 void Win32System::HandlePendingHotkey() {
   // Only the emergency stop: a zero delay stays a zero delay for everything else.

@@ -1,13 +1,12 @@
 #include "platform/win32/raw_mouse.h"
 
 #include <array>
-#include <utility>
 
 namespace vornick::win32 {
 namespace {
 
 constexpr wchar_t kRawMouseClass[] = L"VornickRawMouse";
-constexpr UINT_PTR kPollTimer = 1;
+constexpr UINT_PTR kTickTimer = 1;
 constexpr USHORT kGenericDesktop = 0x01;
 constexpr USHORT kMouseUsage = 0x02;
 
@@ -37,7 +36,7 @@ constexpr std::array<ButtonFlags, kMouseButtons> kPhysicalButtons = {{
 
 // Button 0 is the primary button: the right one for a mouse set up for the
 // left hand. Raw input and GetAsyncKeyState both speak of physical buttons.
-int DeviceButton(int physical) {
+int ButtonOf(int physical) {
   if (physical == 2 || !GetSystemMetrics(SM_SWAPBUTTON)) return physical;
   return 1 - physical;
 }
@@ -49,7 +48,7 @@ bool PhysicallyDown(int physical) {
 
 }  // namespace
 
-RawMouse::RawMouse(std::string device, EventSink& sink) : device_(std::move(device)), sink_(sink) {
+RawMouse::RawMouse(RawButtonListener& listener) : listener_(listener) {
   if (!RegisterRawMouseClass(&RawMouse::WindowProc)) return;
   window_.reset(
       CreateWindowExW(0, kRawMouseClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this));
@@ -60,38 +59,28 @@ RawMouse::~RawMouse() {
   if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
-void RawMouse::Select(bool on) {
-  if (initialised_) selected_ = on;
-}
-
-void RawMouse::SetPollPeriod(int ms) {
-  poll_ms_ = ms > 0 ? ms : 0;
+void RawMouse::SetTicks(int ms) {
   if (!window_) return;
-  if (poll_ms_ > 0)
-    SetTimer(window_.get(), kPollTimer, static_cast<UINT>(poll_ms_), nullptr);
+  if (ms > 0 && !stopped_)
+    SetTimer(window_.get(), kTickTimer, static_cast<UINT>(ms), nullptr);
   else
-    KillTimer(window_.get(), kPollTimer);
+    KillTimer(window_.get(), kTickTimer);
 }
 
-bool RawMouse::Initialise() {
-  if (initialised_ || stopped_ || !window_) return initialised_;
+bool RawMouse::Start(std::array<bool, kMouseButtons>& down_now) {
+  if (registered_ || stopped_ || !window_) return false;
   const RAWINPUTDEVICE mouse{kGenericDesktop, kMouseUsage, RIDEV_INPUTSINK, window_.get()};
   registered_ = RegisterRawInputDevices(&mouse, 1, sizeof mouse) != FALSE;
   if (!registered_) return false;
-  // Read after registering: a press from now on arrives as WM_INPUT as well
-  // and counts, whichever of the two it shows up in first.
-  std::array<bool, kMouseButtons> down{};
+  // Read after registering: a press from now on arrives as WM_INPUT as well.
   for (int physical = 0; physical < kMouseButtons; ++physical)
-    down[static_cast<std::size_t>(DeviceButton(physical))] = PhysicallyDown(physical);
-  state_.Initialise(down);
-  initialised_ = true;
-  selected_ = true;
+    down_now[static_cast<std::size_t>(ButtonOf(physical))] = PhysicallyDown(physical);
   return true;
 }
 
 void RawMouse::Stop() {
   stopped_ = true;
-  if (window_) KillTimer(window_.get(), kPollTimer);
+  if (window_) KillTimer(window_.get(), kTickTimer);
   Unregister();
 }
 
@@ -122,8 +111,8 @@ LRESULT CALLBACK RawMouse::WindowProc(HWND window, UINT message, WPARAM wparam, 
         return result;
       }
       case WM_TIMER:
-        if (wparam != kPollTimer) break;
-        self->Deliver();
+        if (wparam != kTickTimer) break;
+        if (!self->stopped_) self->listener_.OnRawButtonTick();
         return 0;
       default: break;
     }
@@ -136,27 +125,12 @@ LRESULT CALLBACK RawMouse::WindowProc(HWND window, UINT message, WPARAM wparam, 
 }
 
 void RawMouse::OnButtons(USHORT flags) {
-  if (!Reporting()) return;
-  bool pressed = false;
   for (int physical = 0; physical < kMouseButtons; ++physical) {
     const ButtonFlags& f = kPhysicalButtons[static_cast<std::size_t>(physical)];
-    // Both edges in one report: the press came first.
-    if (flags & f.down) {
-      state_.Press(DeviceButton(physical));
-      pressed = true;
-    }
-    if (flags & f.up) state_.Release(DeviceButton(physical));
-  }
-  // A press is reported at once, not at the next poll.
-  if (pressed) Deliver();
-}
-
-void RawMouse::Deliver() {
-  if (!Reporting()) return;
-  for (const RawInputDevice::Change& change : state_.Poll()) {
-    sink_.OnEvent(device_, Event::InputState, change.index, change.code);
-    // The handler may have asked the window to close: then nothing more.
-    if (!Reporting()) return;
+    // Both edges in one report: the press came first. The listener may stop
+    // us in between.
+    if ((flags & f.down) && !stopped_) listener_.OnRawButton(ButtonOf(physical), true);
+    if ((flags & f.up) && !stopped_) listener_.OnRawButton(ButtonOf(physical), false);
   }
 }
 

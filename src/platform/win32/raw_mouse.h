@@ -1,4 +1,4 @@
-// The capture overlay's raw mouse device on Win32.
+// The mouse's raw buttons on Win32.
 //
 // Why raw input (RegisterRawInputDevices with RIDEV_INPUTSINK, delivered to a
 // message-only window of our own) and not a snapshot poll, buffered
@@ -24,32 +24,29 @@
 
 #include <windows.h>
 
+#include <array>
 #include <memory>
-#include <string>
 #include <type_traits>
 
-#include "capture/raw_input_device.h"
-#include "platform/events.h"
+#include "platform/window_system.h"
 
 namespace vornick::win32 {
 
 class RawMouse {
  public:
-  // Events go to `sink` as InputState of the control `device`.
-  RawMouse(std::string device, EventSink& sink);
+  explicit RawMouse(RawButtonListener& listener);
   RawMouse(const RawMouse&) = delete;
   RawMouse& operator=(const RawMouse&) = delete;
   ~RawMouse();
 
-  // On an initialised device: on reports, off stops reporting.
-  void Select(bool on);
-  // Restarts the poll timer; 0 stops polling (and reporting).
-  void SetPollPeriod(int ms);
-  // Starts listening: every code 0, buttons down now count as up until released.
-  // False when the system refused the registration.
-  bool Initialise();
-  // Reports nothing more, for good: the window it belongs to is closing.
+  // Starts listening and fills `down_now` with the buttons down once it
+  // has. False when the system refused the registration.
+  bool Start(std::array<bool, kMouseButtons>& down_now);
+  // A tick to the listener every `ms` milliseconds; 0 stops them.
+  void SetTicks(int ms);
+  // Tells nothing more, for good, not even what is already queued.
   void Stop();
+  bool stopped() const { return stopped_; }
 
  private:
   struct WindowDestroyer {
@@ -57,21 +54,13 @@ class RawMouse {
   };
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void OnRawInput(HRAWINPUT input);
   void OnButtons(USHORT flags);
-  void Deliver();
-  bool Reporting() const { return initialised_ && selected_ && !stopped_ && poll_ms_ > 0; }
   void Unregister();
 
-  std::string device_;
-  EventSink& sink_;
+  RawButtonListener& listener_;
   std::unique_ptr<std::remove_pointer_t<HWND>, WindowDestroyer> window_;
-  RawInputDevice state_;
-  bool initialised_ = false;
   bool registered_ = false;
-  bool selected_ = false;
   bool stopped_ = false;
-  int poll_ms_ = 0;
 };
 
 }  // namespace vornick::win32

@@ -34,6 +34,7 @@ void Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) 
   const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
   const bool right = (kind == ClickKind::RightSingle || kind == ClickKind::RightDouble) != swapped;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
+  schedule_.Clicked(MonotonicNs());
   const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
   const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
 

@@ -7,7 +7,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/delay_schedule.h"
 #include "platform/events.h"
 #include "platform/system.h"
 
@@ -55,16 +57,16 @@ class Win32System : public Input, public WindowSystem, public Files {
   void HandlePendingHotkey() override;
 
   // hotkey_relay.cpp
-  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
+  bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
 
-  // modal_window.cpp: the capture overlay, its layered styles and raw mouse.
+  // modal_window.cpp: the capture overlay, its layered styles, the raw buttons.
   void OpenModal(const WindowSpec& layout, WindowEvents& events) override;
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  void SelectRawMouse(std::string_view device, bool on) override;
-  void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
-  void InitialiseRawInput(std::string_view device) override;
+  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
+  void SetRawButtonTicks(std::int32_t ms) override;
+  void StopRawButtons() override;
 
   // settings_io.cpp
   std::optional<std::string> DocumentsFolder() override;
@@ -78,7 +80,6 @@ class Win32System : public Input, public WindowSystem, public Files {
   class ModalWindow;
   // The open modal window called `name`, or nullptr.
   HWND ModalWindowNamed(std::string_view name) const;
-  RawMouse* ModalRawMouse(std::string_view device);
 
   // main_window_subclass.cpp
   static LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -86,6 +87,8 @@ class Win32System : public Input, public WindowSystem, public Files {
   void DetachMainWindow();
 
   // paced_delay.cpp
+  // The performance counter in nanoseconds: the delay schedule's clock.
+  static std::int64_t MonotonicNs();
   bool PumpMessages();
   // Returns whether the wait's timer is still armed for the current deadline.
   bool WaitForMessageOrTime(LONGLONG remaining_ticks, LONGLONG ticks_per_second, bool timer_armed);
@@ -107,15 +110,18 @@ class Win32System : public Input, public WindowSystem, public Files {
   HWND subclassed_window_ = nullptr;
   EventSink* sink_ = nullptr;
   ModalWindow* modal_ = nullptr;  // lives on the stack of OpenModal
+  // Stopped when asked, deleted once the modal window has gone (a stop may
+  // come from inside one of its own calls).
+  std::unique_ptr<RawMouse> raw_mouse_;
 
   std::optional<DisplayMetrics> display_;
 
   // The wait's timer, made once: high resolution where the system has it.
   UniqueHandle delay_timer_;
+  DelaySchedule schedule_;
 
-  // Hotkey relay: the identifiers issued so far are [kFirstHotkeyId, next_hotkey_id_).
-  static constexpr std::int32_t kFirstHotkeyId = 33001;
-  std::int32_t next_hotkey_id_ = kFirstHotkeyId;
+  // Hotkey relay: the identifiers registered so far; WM_HOTKEY of others is not ours.
+  std::vector<std::int32_t> hotkey_ids_;
   std::string hotkey_feedback_control_;  // of the latest registration
   std::unique_ptr<HotkeyHook> hotkey_hook_;  // stands in when RegisterHotKey fails
 };

@@ -45,6 +45,7 @@ void FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   cursor_x = x;
   cursor_y = y;
   clicks.push_back({x, y, static_cast<std::int32_t>(kind), now_ms_});
+  schedule_.Clicked(now_ms_ * kNsPerMs);
   now_ms_ += click_cost_ms;
   if (on_click) on_click(clicks.back());
 }
@@ -52,7 +53,7 @@ void FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
 bool FakeSystem::PacedDelay(std::int32_t ms) {
   if (closed_) return false;
   if (ms <= 0) return true;
-  return DispatchUntil(now_ms_ + ms);
+  return DispatchUntil(schedule_.Deadline(now_ms_ * kNsPerMs, ms) / kNsPerMs);
 }
 
 void FakeSystem::HandlePendingHotkey() {
@@ -75,12 +76,11 @@ void FakeSystem::PressHotkeyAt(std::int64_t at_ms) {
   queue_.emplace(std::make_tuple(std::max(at_ms, now_ms_), next_seq_++), std::move(p));
 }
 
-std::int32_t FakeSystem::RegisterHotkey(std::string_view feedback_control, Hotkey keys) {
-  const std::int32_t id = next_hotkey_id_++;
+bool FakeSystem::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
   hotkey_feedback_control = std::string(feedback_control);
   registered_keys = keys;
-  hotkey_id_ = hotkey_registration_works || hotkey_hook_works ? id : 0;
-  return hotkey_id_;
+  hotkey_id_ = hotkey_registration_works || hotkey_hook_works ? identifier : 0;
+  return hotkey_id_ != 0;
 }
 
 void FakeSystem::ShowMessage(std::string_view text, std::string_view caption) {

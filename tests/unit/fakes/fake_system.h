@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "capture/raw_input_device.h"
+#include "engine/delay_schedule.h"
 #include "platform/events.h"
 #include "platform/system.h"
 
@@ -83,7 +83,7 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
-  std::int32_t RegisterHotkey(std::string_view feedback_control, Hotkey keys) override;
+  bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
   std::optional<Hotkey> registered_keys;
 
   // --- WindowSystem
@@ -114,8 +114,8 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   // ("OpenModal CaptureWindow", "SetOverlayLook CaptureWindow 16045489 1", "Destroyed", ...).
   std::vector<std::string> modal_calls;
 
-  // --- The physical mouse: buttons 0 (primary), 1 and 2. The raw input
-  // device sees each edge as its own event, dispatched next.
+  // --- The physical mouse: buttons 0 (primary), 1 and 2. A watch of the
+  // raw buttons sees each edge as its own event, dispatched next.
   void MouseButton(int button, bool down);
   // A press at `at_ms` held for `hold_ms` (0: press and release together).
   void MouseClickAt(std::int64_t at_ms, int button, std::int64_t hold_ms);
@@ -124,9 +124,11 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  void SelectRawMouse(std::string_view device, bool on) override;
-  void SetRawInputPollPeriod(std::string_view device, std::int32_t ms) override;
-  void InitialiseRawInput(std::string_view device) override;
+  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
+  void SetRawButtonTicks(std::int32_t ms) override;
+  void StopRawButtons() override;
+  // False: the machine has no raw buttons to watch.
+  bool raw_buttons_work = true;
 
   // --- Files: an in-memory disk keyed by full path.
   std::optional<std::string> documents_folder = std::string("C:\\Users\\tester\\Documents");
@@ -153,8 +155,6 @@ class FakeSystem : public Input, public WindowSystem, public Files {
  private:
   struct Modal;
   bool IsModal(std::string_view window) const;
-  bool DeviceReporting() const;
-  void DeliverPoll();
   void QueueModalClose();
   void DestroyModal();
 
@@ -162,6 +162,10 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::unique_ptr<Modal> modal_;
   std::uint64_t modal_serial_ = 0;
   std::array<bool, kMouseButtons> mouse_down_{};
+  // The watch of the raw buttons; each watch has its own serial, so edges
+  // queued for an ended one are dropped.
+  RawButtonListener* raw_listener_ = nullptr;
+  std::uint64_t raw_watch_ = 0;
 
   struct Pending {
     std::function<void()> fn;
@@ -177,8 +181,10 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::map<std::string, std::uint64_t> timer_generation_;
   bool closed_ = false;
   EventSink* sink_ = nullptr;
-  std::int32_t next_hotkey_id_ = 33001;
   std::int32_t hotkey_id_ = 0;
+  // Waits keep the program's schedule, on the virtual clock.
+  static constexpr std::int64_t kNsPerMs = 1'000'000;
+  DelaySchedule schedule_;
 };
 
 }  // namespace vornick::testing

@@ -1,4 +1,4 @@
-// The fake's modal window and raw mouse device.
+// The fake's modal window and the raw buttons of its mouse.
 #include <algorithm>
 #include <stdexcept>
 
@@ -14,13 +14,7 @@ struct FakeSystem::Modal {
   WindowEvents* events = nullptr;
   std::unique_ptr<FakeForm> form;
   std::int32_t main_was_enabled = 1;
-  bool closing = false;  // a close is queued: the device reports nothing more
-  // The raw mouse device.
-  std::string device;
-  bool device_selected = false;
-  bool device_initialised = false;
-  std::int32_t poll_ms = 0;
-  RawInputDevice state;
+  bool closing = false;  // a close is queued
 };
 
 FakeSystem::FakeSystem() = default;
@@ -70,7 +64,6 @@ void FakeSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
 void FakeSystem::QueueModalClose() {
   if (!modal_ || modal_->closing) return;
   modal_->closing = true;
-  StopTimer("device:" + modal_->device);
   Post([this, serial = modal_->serial] {
     if (modal_ && modal_->serial == serial) DestroyModal();
   });
@@ -79,12 +72,13 @@ void FakeSystem::QueueModalClose() {
 void FakeSystem::DestroyModal() {
   if (main_form_ && main_form_->Alive())
     main_form_->Set(main_form_->WindowName(), Prop::Enabled, modal_->main_was_enabled);
-  StopTimer("device:" + modal_->device);
   modal_->closing = true;
   modal_calls.push_back("Destroyed");
   modal_->events->OnEvent(modal_->name, Event::Destroying, 0, 0);
   modal_->events->Bind(nullptr);
   modal_.reset();
+  // The watch goes with the window, whatever the program did.
+  if (raw_listener_) StopRawButtons();
 }
 
 void FakeSystem::CloseRequest(std::string_view window) {
@@ -109,54 +103,37 @@ void FakeSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
   if (IsModal(window)) overlay_look = look;
 }
 
-void FakeSystem::SelectRawMouse(std::string_view device, bool on) {
-  modal_calls.push_back("SelectRawMouse " + std::string(device) + " " + (on ? "1" : "0"));
-  if (modal_ && modal_->device_initialised && modal_->device == device) modal_->device_selected = on;
+bool FakeSystem::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
+  modal_calls.push_back("WatchRawButtons");
+  if (!raw_buttons_work) return false;
+  raw_listener_ = &listener;
+  ++raw_watch_;
+  down_now = mouse_down_;
+  return true;
 }
 
-void FakeSystem::SetRawInputPollPeriod(std::string_view device, std::int32_t ms) {
-  modal_calls.push_back("SetRawInputPollPeriod " + std::string(device) + " " + std::to_string(ms));
-  if (!modal_) return;
-  modal_->device = std::string(device);
-  modal_->poll_ms = std::max(ms, 0);
-  StopTimer("device:" + modal_->device);
-  if (modal_->poll_ms > 0) StartTimer("device:" + modal_->device, modal_->poll_ms, [this] { DeliverPoll(); });
+void FakeSystem::SetRawButtonTicks(std::int32_t ms) {
+  modal_calls.push_back("SetRawButtonTicks " + std::to_string(ms));
+  StopTimer("raw buttons");
+  if (raw_listener_ && ms > 0)
+    StartTimer("raw buttons", ms, [this, watch = raw_watch_] {
+      if (raw_listener_ && raw_watch_ == watch) raw_listener_->OnRawButtonTick();
+    });
 }
 
-void FakeSystem::InitialiseRawInput(std::string_view device) {
-  modal_calls.push_back("InitialiseRawInput " + std::string(device));
-  if (!modal_ || modal_->device_initialised) return;
-  modal_->device = std::string(device);
-  modal_->device_initialised = true;
-  modal_->device_selected = true;
-  modal_->state.Initialise(mouse_down_);
-}
-
-bool FakeSystem::DeviceReporting() const {
-  return modal_ && !modal_->closing && modal_->device_initialised && modal_->device_selected && modal_->poll_ms > 0;
-}
-
-void FakeSystem::DeliverPoll() {
-  if (!DeviceReporting()) return;
-  const std::uint64_t serial = modal_->serial;
-  for (const RawInputDevice::Change& c : modal_->state.Poll()) {
-    modal_->events->OnEvent(modal_->device, Event::InputState, c.index, c.code);
-    if (!DeviceReporting() || modal_->serial != serial) return;
-  }
+void FakeSystem::StopRawButtons() {
+  modal_calls.push_back("StopRawButtons");
+  StopTimer("raw buttons");
+  raw_listener_ = nullptr;
+  ++raw_watch_;
 }
 
 void FakeSystem::MouseButton(int button, bool down) {
   mouse_down_.at(button) = down;
-  // The device hears only of edges after it was opened.
-  if (!DeviceReporting()) return;
-  Post([this, button, down, serial = modal_->serial] {
-    if (!DeviceReporting() || modal_->serial != serial) return;
-    if (down) {
-      modal_->state.Press(button);
-      DeliverPoll();  // a press is reported at once, not at the next poll
-    } else {
-      modal_->state.Release(button);
-    }
+  // A watch hears only of edges after it began.
+  if (!raw_listener_) return;
+  Post([this, button, down, watch = raw_watch_] {
+    if (raw_listener_ && raw_watch_ == watch) raw_listener_->OnRawButton(button, down);
   });
 }
 

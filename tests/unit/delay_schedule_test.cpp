@@ -1,8 +1,8 @@
-#include "platform/linux/delay_schedule.h"
+#include "engine/delay_schedule.h"
 
 #include <gtest/gtest.h>
 
-namespace vornick::x11 {
+namespace vornick {
 namespace {
 
 constexpr std::int64_t kMs = 1'000'000;
@@ -56,4 +56,4 @@ TEST(DelaySchedule, ASecondClickWithoutAWaitCountsFromItself) {
 }
 
 }  // namespace
-}  // namespace vornick::x11
+}  // namespace vornick

@@ -4,18 +4,20 @@
 // and its click do not add up over a run (200 clicks at 10 ms end 1.990 s
 // after the first, not 1.999 s). After a late click the schedule starts
 // again from that click; a delay with nothing just before it counts from now.
+// Every adapter's PacedDelay keeps its deadlines by this one schedule, on its
+// own monotonic clock in nanoseconds.
 #pragma once
 
 #include <cstdint>
 
-namespace vornick::x11 {
+namespace vornick {
 
 class DelaySchedule {
  public:
   // How far behind its deadline a click may be and keep the schedule.
   static constexpr std::int64_t kOnScheduleNs = 1'000'000;
   // How recent the click a delay counts from must be: the click's round trip
-  // to the X server lies in between. A wait right after a wait (the end of a
+  // to the system lies in between. A wait right after a wait (the end of a
   // pass) must come within kOnScheduleNs of that wait's end.
   static constexpr std::int64_t kRecentClickNs = 10'000'000;
 
@@ -45,4 +47,4 @@ class DelaySchedule {
   bool from_deadline_ = false;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick
