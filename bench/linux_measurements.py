@@ -110,6 +110,8 @@ def precision_xdotool(bench, delay):
         "spread": spread_stats(received, delay),
         # Its clicks' stretch only, as the program's: xdotool's start-up and exit lie outside.
         **cpu_shares(cpu, ("program", "xserver"), presses[0][0], presses[-1][0]),
+        # Its whole life, start-up included, as earlier runs gave it.
+        "cpu_program_life": cpu.share("program", cpu.samples[0][0], cpu.samples[-1][0]),
     }
 
 

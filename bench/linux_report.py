@@ -166,6 +166,8 @@ def _precision(m, lines):
             lambda r: DASH if not r.get("delivery") else
             " / ".join(_ms(r["delivery"][k], 3) for k in ("p50_ms", "p99_ms", "max_ms")))
         row("CPU per wall second (X server)", _cpu)
+        row("CPU per wall second over the whole life, start-up included",
+            lambda r: _pct2(r["cpu_program_life"]) if r.get("cpu_program_life") is not None else DASH)
     idle = _get(m, "precision", "idle") or {}
     if idle and "error" not in idle:
         lines.append(f"| idle, table filled: CPU (X server) | {_cpu(idle)} | | |")
