@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdint>
+#include <optional>
 
 namespace vornick::x11 {
 namespace {
@@ -24,7 +25,7 @@ PacedWait::PacedWait(std::function<bool()> main_window_alive) : main_window_aliv
   if (qGuiApp == nullptr) return;
   last_window_closed_ = QObject::connect(qGuiApp, &QGuiApplication::lastWindowClosed, [this] {
     for (std::size_t i = 0; i < depth_; ++i)
-      if (levels_[i]->loop != nullptr) levels_[i]->loop->exit(kWindowsClosed);
+      if (levels_[i]->running) levels_[i]->loop.exit(kWindowsClosed);
   });
 }
 
@@ -41,7 +42,7 @@ PacedWait::Level* PacedWait::AcquireLevel() {
   QObject::connect(raw->notifier.get(), &QSocketNotifier::activated, [raw] {
     if (!raw->timer.Acknowledge()) return;  // already cleared by a disarm
     raw->fired = true;
-    if (raw->loop != nullptr) raw->loop->exit(kDeadlineNear);
+    if (raw->running) raw->loop.exit(kDeadlineNear);
   });
   levels_.push_back(std::move(level));
   return raw;
@@ -62,7 +63,7 @@ bool PacedWait::Until(std::int64_t deadline) {
     PacedWait& wait;
     Level& level;
     ~Leave() {
-      level.loop = nullptr;
+      level.running = false;
       if (!level.fired) level.timer.Disarm();  // a fired timer is spent
       --wait.depth_;
     }
@@ -70,25 +71,23 @@ bool PacedWait::Until(std::int64_t deadline) {
 
   level->fired = false;
   if (!level->timer.Arm(deadline)) return false;
-  bool windows_closed = false;
+  std::optional<QTimer> look;
   for (;;) {
-    QEventLoop loop;
-    // Once the last window has closed without a quit, the main window may be
-    // deleted a moment later with nothing to wake us: look now and then.
-    QTimer look;
-    if (windows_closed) {
-      QObject::connect(&look, &QTimer::timeout, [&] {
-        if (!main_window_alive_()) loop.exit(kWindowsClosed);
-      });
-      look.start(kLookAfterCloseMs);
-    }
-    level->loop = &loop;
-    const int result = loop.exec();
-    level->loop = nullptr;
+    level->running = true;
+    const int result = level->loop.exec();
+    level->running = false;
     if (!main_window_alive_()) return false;
     if (result == kDeadlineNear) break;
     if (result != kWindowsClosed) return false;  // quitting: every further exec() would return at once
-    windows_closed = true;
+    if (!look) {
+      // Once the last window has closed without a quit, the main window may
+      // be deleted a moment later with nothing to wake us: look now and then.
+      look.emplace();
+      QObject::connect(&*look, &QTimer::timeout, [this, level] {
+        if (!main_window_alive_()) level->loop.exit(kWindowsClosed);
+      });
+      look->start(kLookAfterCloseMs);
+    }
   }
   DeadlineTimer::SpinPast(deadline);
   return main_window_alive_();

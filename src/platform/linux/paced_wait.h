@@ -39,8 +39,10 @@ class PacedWait {
   struct Level {
     DeadlineTimer timer;
     std::unique_ptr<QSocketNotifier> notifier;
+    // One loop for all the level's waits: one object less made per delay.
+    QEventLoop loop;
+    bool running = false;  // inside loop.exec()
     bool fired = false;
-    QEventLoop* loop = nullptr;
   };
   Level* AcquireLevel();
 
