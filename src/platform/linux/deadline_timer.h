@@ -13,8 +13,9 @@ namespace vornick::x11 {
 class DeadlineTimer {
  public:
   // The timer fires this long before the deadline, which is then spun:
-  // wake-ups come tens of microseconds late, the spin is exact. The shorter
-  // it is, the less a wait costs (the spin is most of it).
+  // wake-ups come 10-20 us late (slack at its least), the spin is exact. What
+  // the wake-up leaves of it is spun at every delay, so it is kept just above
+  // the usual lateness; a wake-up later still ends the wait late.
   static constexpr std::int64_t kSpinNanoseconds = 30'000;
 
   // Also takes the calling thread's timer slack to the least: the kernel may
