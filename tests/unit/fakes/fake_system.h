@@ -124,9 +124,8 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
-  void SetRawButtonTicks(std::int32_t ms) override;
-  void StopRawButtons() override;
+  std::unique_ptr<RawButtonWatch> WatchRawButtons(RawButtonListener& listener,
+                                                  std::array<bool, kMouseButtons>& down_now) override;
   // False: the machine has no raw buttons to watch.
   bool raw_buttons_work = true;
 
@@ -164,8 +163,10 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::array<bool, kMouseButtons> mouse_down_{};
   // The watch of the raw buttons; each watch has its own serial, so edges
   // queued for an ended one are dropped.
+  class Watch;
   RawButtonListener* raw_listener_ = nullptr;
   std::uint64_t raw_watch_ = 0;
+  void EndRawWatch();
 
   struct Pending {
     std::function<void()> fn;
