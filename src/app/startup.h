@@ -2,10 +2,10 @@
 // once, after every control exists and before the window is first shown.
 #pragma once
 
-#include "engine/ports.h"
+#include "engine/handler_context.h"
 
 namespace vornick {
 
-void OnMainWindowCreated(Ports& ports);
+void OnMainWindowCreated(HandlerContext& ports);
 
 }  // namespace vornick

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/ports.h"
+#include "platform/ports.h"
 
 namespace vornick {
 

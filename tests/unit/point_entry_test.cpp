@@ -16,8 +16,7 @@ class PointEntryTest : public ::testing::Test {
  protected:
   testing::FakeSystem system;
   testing::FakeForm form{MainFormSpec(), system};
-  ProgramState state;
-  Ports ports{form, system, system, system, state};
+  Ports ports{form, system, system, system};
   PointTable table{form};
 
   void Fill(int row, const char* x, const char* y) {

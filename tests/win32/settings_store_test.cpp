@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/main_form.h"
 #include "fakes/fake_form.h"
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 #include "platform/win32/settings_io.h"
 #include "platform/win32/text.h"
 #include "temp_folder.h"
