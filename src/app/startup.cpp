@@ -14,4 +14,8 @@ void OnMainWindowCreated(HandlerContext& ports) {
   LoadTable(ports.form, ports.files);
 }
 
+void OnStartedInWaylandSession(Form& form) {
+  form.SetText(kStatusLabel, "当前状态：Wayland 会话下只能点击 X11 窗口，急停快捷键 Alt+A 仅在 X11 窗口获得焦点时有效！");
+}
+
 }  // namespace vornick

@@ -8,4 +8,9 @@ namespace vornick {
 
 void OnMainWindowCreated(HandlerContext& ports);
 
+// The native build on XWayland, told once it has started: says on the status
+// line what cannot work there (clicks reach only X11 windows, Alt+A only
+// while one of them has the focus), in place of the usual status.
+void OnStartedInWaylandSession(Form& form);
+
 }  // namespace vornick

@@ -15,7 +15,7 @@ namespace {
 class PointEntryTest : public ::testing::Test {
  protected:
   testing::FakeSystem system;
-  testing::FakeForm form{MainFormSpec(), system};
+  testing::FakeForm form{MainFormSpec(Toolkit::Win32), system};
   Ports ports{form, system, system, system};
   PointTable table{form};
 

@@ -59,7 +59,7 @@ class SettingsStoreTest : public ::testing::Test {
   testing::TempFolder documents{L"文档"};
   const std::string file = documents.File("重要配置.ini");
   RealFilesSystem system{documents.path()};
-  testing::FakeForm form{MainFormSpec(), system};
+  testing::FakeForm form{MainFormSpec(Toolkit::Win32), system};
   App app{form, system, system, system};
 };
 
