@@ -17,7 +17,7 @@ using testing::WaitUntil;
 
 class FormProperties : public ::testing::Test {
  protected:
-  QtForm form{MainFormSpec()};
+  QtForm form{MainFormSpec(Toolkit::Qt)};
   RecordingSink sink;
   QTimer* Timer(std::string_view name) { return form.window()->findChild<QTimer*>(ToQString(name)); }
 };

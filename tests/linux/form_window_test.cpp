@@ -23,7 +23,7 @@ class FormOnScreen : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
   }
   QRect Work() const { return form.window()->screen()->availableGeometry(); }
-  QtForm form{MainFormSpec()};
+  QtForm form{MainFormSpec(Toolkit::Qt)};
 };
 
 TEST_F(FormOnScreen, FirstShownCentredWithItsFrameOnTheAvailableArea) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/timer_period.h"
+
 namespace vornick::testing {
 
 FakeForm::FakeForm(const WindowSpec& layout, FakeSystem& system, EventSink* events)
@@ -96,15 +98,15 @@ std::int32_t FakeForm::Get(std::string_view name, Prop prop) const {
 }
 
 void FakeForm::SetTimerPeriod(const std::string& name, Control& timer, std::int32_t period) {
-  period = std::max(period, 0);
-  if (period == timer.props[Prop::TimerPeriod]) return;  // a running timer is not restarted
-  timer.props[Prop::TimerPeriod] = period;
-  if (period == 0) {
+  const TimerPeriodChange change = ChangeTimerPeriod(timer.props[Prop::TimerPeriod], period);
+  timer.props[Prop::TimerPeriod] = change.period;
+  if (change.action == TimerAction::Keep) return;
+  if (change.action == TimerAction::Stop) {
     system_.StopTimer(name_ + "/" + name);
     return;
   }
   ++timer_starts[name];
-  system_.StartTimer(name_ + "/" + name, period, [this, name] {
+  system_.StartTimer(name_ + "/" + name, change.period, [this, name] {
     if (events()) events()->OnEvent(name, Event::Tick, 0, 0);
   });
 }
