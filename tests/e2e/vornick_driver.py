@@ -442,7 +442,7 @@ class WineTestCase(unittest.TestCase):
         self.artifacts = ARTIFACTS_DIR / self.id().split(".", 1)[-1]
         shutil.rmtree(self.artifacts, ignore_errors=True)
         self.artifacts.mkdir(parents=True)
-        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-", dir=os.environ.get("WINE_ENV_ROOT")))
+        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-", dir=os.environ.get("X11_SESSION_ROOT")))
         self.addCleanup(shutil.rmtree, self.work_dir, True)
 
     def start_helper(self, name, *args):

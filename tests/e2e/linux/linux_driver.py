@@ -1,6 +1,6 @@
 """Drives the native Linux vornick the way a person would, and reads what a person would see.
 
-Runs inside the session that scripts/e2e-linux makes (scripts/x11-env: DISPLAY with openbox, a session
+Runs inside the session that scripts/e2e-linux makes (scripts/lib/x11-session: DISPLAY with openbox, a session
 bus and the accessibility bus). Two ways in:
   - as a person: xdotool moves, clicks and keys on the real window (click_control, menu, key);
   - as a screen reader: AT-SPI, which reads labels, edit boxes, check boxes and combo boxes and sets the
@@ -617,7 +617,7 @@ class LinuxTestCase(unittest.TestCase):
         self.artifacts = ARTIFACTS_DIR / self.id().split(".", 1)[-1]
         shutil.rmtree(self.artifacts, ignore_errors=True)
         self.artifacts.mkdir(parents=True)
-        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-linux-", dir=os.environ.get("WINE_ENV_ROOT")))
+        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-linux-", dir=os.environ.get("X11_SESSION_ROOT")))
         self.addCleanup(shutil.rmtree, self.work_dir, True)
         # The pointer starts away from every window: a click left at a target's place would be recorded.
         mouse_move(1270, 1010)
