@@ -79,3 +79,10 @@ def work_area():
     """(left, top, width, height) of the desktop's work area (the screen less openbox's margins)."""
     out = run_tool(["xprop", "-root", "_NET_WORKAREA"]).stdout.decode()
     return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+
+def screen_size():
+    """(width, height) of the X screen (the root window)."""
+    out = run_tool(["xwininfo", "-root"]).stdout.decode()
+    fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(fields["Width"]), int(fields["Height"])

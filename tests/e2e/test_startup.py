@@ -5,7 +5,7 @@ import shutil
 import unittest
 
 import screen
-from desktop import wait_until, work_area
+from desktop import screen_size, wait_until, work_area
 from driver import TITLE_PREFIX
 from harness import VornickTestCase
 
@@ -44,18 +44,25 @@ class StartupTest(VornickTestCase):
         self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, first_box)
         self.assertLessEqual(abs(bottom - top - FORM_SIZE[1]), SIZE_SLACK, first_box)
         area_left, area_top, area_width, area_height = work_area()
+        screen_width, screen_height = screen_size()
         boxes = [first_box]
 
         def centred():
             # Centred once the window manager's frame is known: the window may move a little after it shows.
+            # Across, the screen's middle is the work area's; down, the Windows build takes the screen's and
+            # the Linux build the work area's, and both keep the window inside the work area.
             boxes.append(app.frame_box())
             left, top, right, bottom = boxes[-1]
+            middle_y = (top + bottom) / 2
             return (abs((left + right) / 2 - (area_left + area_width / 2)) <= 2
-                    and abs((top + bottom) / 2 - (area_top + area_height / 2)) <= 2)
+                    and min(abs(middle_y - (area_top + area_height / 2)), abs(middle_y - screen_height / 2)) <= 2
+                    and area_left <= left and right <= area_left + area_width
+                    and area_top <= top and bottom <= area_top + area_height)
         try:
-            wait_until(centred, 10, "the window to be centred on the work area")
+            wait_until(centred, 10, "the window to be centred inside the work area")
         except AssertionError as e:
-            self.fail(f"{e}: it was at {first_box}, then {boxes[-1]}; the work area is {work_area()}")
+            self.fail(f"{e}: it was at {first_box}, then {boxes[-1]}; the work area is {work_area()}, the screen "
+                      f"{screen_width}x{screen_height}")
         self.assertTrue(app.on_top())
 
         self.assertEqual(app.texts(*FIRST_TEXTS), FIRST_TEXTS)

@@ -250,6 +250,8 @@ class Vornick(driver.Vornick, WineProgram):
 
     def set_texts(self, texts):
         """Sets several texts ({name: text}) in one probe run."""
+        if not texts:
+            return
         replies = self.probe.replies(*[w for name, text in texts.items() for w in ("set-text", name, text)])
         for reply in replies:
             if not reply["ok"]:
