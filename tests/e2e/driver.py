@@ -112,6 +112,10 @@ class Vornick(Program):
     def minimised(self): ...
 
     @abc.abstractmethod
+    def shown(self):
+        """True while the window is on the screen: mapped, not minimised."""
+
+    @abc.abstractmethod
     def on_top(self):
         """True while the window is kept above others."""
 

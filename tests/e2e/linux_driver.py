@@ -430,6 +430,9 @@ class Vornick(driver.Vornick, Program):
     def minimised(self):
         return "_NET_WM_STATE_HIDDEN" in net_wm_state(self.x_window)
 
+    def shown(self):
+        return self.viewable() and not self.minimised()
+
     def viewable(self):
         """True while the window is on the screen (mapped, and so is its frame)."""
         return "Map State: IsViewable" in run(["xwininfo", "-id", self.x_window])

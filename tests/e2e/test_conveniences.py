@@ -62,7 +62,7 @@ class WindowSwitchesTest(VornickTestCase):
                        f"保持最前 checked and the window on top both {checked}")
         # Switched on the same X window, not a new one.
         self.assertEqual(app.x_window, window)
-        self.assertFalse(app.minimised())
+        self.assertTrue(app.shown())
 
 
 class AutoMinimiseTest(VornickTestCase):

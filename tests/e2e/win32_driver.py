@@ -216,6 +216,10 @@ class Vornick(driver.Vornick, WineProgram):
     def on_top(self):
         return self.window()["topmost"] == 1
 
+    def shown(self):
+        window = self.window()
+        return window["visible"] == 1 and window["minimised"] == 0
+
     def wait_minimised(self, timeout=PROBE_TIMEOUT):
         wait_until(self.minimised, timeout, "the main window to minimise")
 
