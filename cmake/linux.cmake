@@ -32,7 +32,7 @@ endif()
 file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp tests/linux/*.h)
 if(LINUX_TEST_SOURCES)
   add_executable(linux_tests ${LINUX_TEST_SOURCES})
-  target_include_directories(linux_tests PRIVATE tests/linux tests/unit)
+  target_include_directories(linux_tests PRIVATE tests/linux tests/unit tests)
   target_link_libraries(linux_tests PRIVATE vornick_linux Qt6::Test GTest::gtest GTest::gmock)
 endif()
 

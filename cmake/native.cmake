@@ -9,7 +9,7 @@ target_link_libraries(vornick_text PUBLIC Iconv::Iconv)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp tests/unit/fakes/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
-target_include_directories(unit_tests PRIVATE tests/unit)
+target_include_directories(unit_tests PRIVATE tests/unit tests)
 target_link_libraries(unit_tests PRIVATE vornick_app GTest::gtest GTest::gtest_main GTest::gmock)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)

@@ -51,7 +51,7 @@ endif()
 # The in-memory fakes serve the adapter tests too (e.g. a form for the settings file on real disks).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/unit/fakes/*.cpp)
 add_executable(win32_tests ${WIN32_TEST_SOURCES})
-target_include_directories(win32_tests PRIVATE tests/win32 tests/unit)
+target_include_directories(win32_tests PRIVATE tests/win32 tests/unit tests)
 target_link_libraries(win32_tests PRIVATE vornick_win32 gtest gtest_main gmock)
 target_link_options(win32_tests PRIVATE ${VORNICK_STATIC_LINK})
 

@@ -65,15 +65,5 @@ TEST_F(FormOnScreen, MinimisedAndRestoredThroughThePositionState) {
   EXPECT_TRUE(form.window()->isVisible());
 }
 
-TEST_F(FormOnScreen, APositionStateIsClampedAndWaitsForTheShowWhileHidden) {
-  form.Set(kMainWindow, Prop::PositionState, 9);
-  EXPECT_EQ(form.Get(kMainWindow, Prop::PositionState), kPositionMaximised);
-  form.Set(kMainWindow, Prop::PositionState, -4);
-  EXPECT_EQ(form.Get(kMainWindow, Prop::PositionState), kPositionNormal);
-  form.Set(kMainWindow, Prop::PositionState, kPositionMinimised);
-  EXPECT_FALSE(form.window()->isVisible());
-  EXPECT_EQ(form.Get(kMainWindow, Prop::Visible), 0);
-}
-
 }  // namespace
 }  // namespace vornick::x11

@@ -21,7 +21,8 @@ FakeForm::FakeForm(const WindowSpec& layout, FakeSystem& system, EventSink* even
                   {Prop::Height, layout.height}};
   controls_.emplace(layout.name, window);
   for (const ControlSpec& c : layout.controls) {
-    Control control{c.kind, c.text, {}, c.items};
+    // A list has no text of its own: it reads as its selected item.
+    Control control{c.kind, c.items.empty() ? c.text : c.items.front(), {}, c.items};
     control.props = {{Prop::Visible, c.visible ? 1 : 0},
                      {Prop::Enabled, c.enabled ? 1 : 0},
                      {Prop::Checked, c.checked ? 1 : 0},
@@ -85,7 +86,14 @@ std::string FakeForm::Text(std::string_view name) const {
 
 void FakeForm::SetText(std::string_view name, std::string_view text) {
   CountAccess();
-  Find(name).text = std::string(text);
+  Control& c = Find(name);
+  if (c.kind == ControlKind::ComboList) {
+    // The item that reads exactly so, or nothing.
+    const auto item = std::find(c.items.begin(), c.items.end(), text);
+    SelectItem(c, item == c.items.end() ? -1 : static_cast<std::int32_t>(item - c.items.begin()));
+  } else {
+    c.text = std::string(text);
+  }
   text_writes.push_back(std::string(name) + "=" + std::string(text));
 }
 
@@ -111,10 +119,18 @@ void FakeForm::SetTimerPeriod(const std::string& name, Control& timer, std::int3
   });
 }
 
+void FakeForm::SelectItem(Control& list, std::int32_t index) {
+  // An index out of range (or -1) leaves nothing selected.
+  if (index < 0 || static_cast<std::size_t>(index) >= list.items.size()) index = -1;
+  list.props[Prop::Selected] = index;
+  list.text = index < 0 ? std::string() : list.items[static_cast<std::size_t>(index)];
+}
+
 void FakeForm::Set(std::string_view name, Prop prop, std::int32_t value) {
   CountAccess();
   Control& c = Find(name);
   if (prop == Prop::TimerPeriod) return SetTimerPeriod(std::string(name), c, value);
+  if (prop == Prop::Selected && c.kind == ControlKind::ComboList) return SelectItem(c, value);
   if (prop == Prop::PositionState) {
     value = std::clamp(value, 0, 3);
     position_history.push_back(value);
