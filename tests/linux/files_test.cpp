@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/linux/posix_files.h"
+#include "environment_variable.h"
 
 namespace vornick::x11 {
 namespace {
@@ -38,24 +39,7 @@ class TempFolder {
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    Set(value);
-  }
-  ~EnvironmentVariable() { Set(saved_); }
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value)
-      setenv(name_, value->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using testing::EnvironmentVariable;
 
 TEST(PosixFiles, AReplacedFileKeepsItsPermissions) {
   TempFolder folder;

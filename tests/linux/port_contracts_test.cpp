@@ -31,6 +31,7 @@
 #include "platform/linux/posix_files.h"
 #include "platform/linux/qt_form.h"
 #include "platform/linux/x11_input.h"
+#include "environment_variable.h"
 
 namespace vornick::contracts {
 namespace {
@@ -149,24 +150,7 @@ class X11InputHarness {
   Keyboard keyboard_;
 };
 
-class EnvironmentVariable {
- public:
-  EnvironmentVariable(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    Set(value);
-  }
-  ~EnvironmentVariable() { Set(saved_); }
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value)
-      setenv(name_, value->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> saved_;
-};
+using x11::testing::EnvironmentVariable;
 
 fs::path MakeTempFolder(const char* name) {
   std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();

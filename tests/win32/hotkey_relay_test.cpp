@@ -11,17 +11,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Key presses and releases, synthesised as from the keyboard: {key, 0 or KEYEVENTF_KEYUP}.
+// Key presses and releases, synthesised as from the keyboard.
 void Keys(std::initializer_list<std::pair<WORD, DWORD>> events) {
-  std::vector<INPUT> inputs;
-  for (const auto& [key, flags] : events) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+  ASSERT_EQ(SendKeys(events), events.size());
 }
 
 // The main window of a program: a plain window, the real System adapter and

@@ -25,21 +25,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using win32::testing::PumpFor;
+using win32::testing::SendKeys;
 using win32::testing::PumpUntil;
 using win32::testing::TestWindow;
-
-// Key presses and releases, as from the keyboard: {key, 0 or KEYEVENTF_KEYUP}.
-void SendKeys(std::initializer_list<std::pair<WORD, DWORD>> events) {
-  std::vector<INPUT> inputs;
-  for (const auto& [key, flags] : events) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 // The mouse buttons swapped or not, and back as they were afterwards.
 class SwappedButtons {

@@ -124,4 +124,16 @@ void MapForm::Set(std::string_view control, Prop prop, std::int32_t value) {
   props_[{std::string(control), prop}] = value;
 }
 
+UINT SendKeys(std::initializer_list<std::pair<WORD, DWORD>> events) {
+  std::vector<INPUT> inputs;
+  for (const auto& [key, flags] : events) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  }
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 }  // namespace vornick::win32::testing

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -56,6 +57,10 @@ class TestWindow {
   std::map<UINT_PTR, Timer> timers_;
   UINT_PTR next_timer_ = 100;  // below: the tests' own SetTimer ids
 };
+
+// Key presses and releases, synthesised as from the keyboard: {key, 0 or
+// KEYEVENTF_KEYUP}. Returns how many the system took.
+UINT SendKeys(std::initializer_list<std::pair<WORD, DWORD>> events);
 
 // Milliseconds on the performance counter since `start_ticks`.
 double MillisecondsSince(LONGLONG start_ticks);
