@@ -26,10 +26,13 @@
 #include "contracts/files_contract.h"
 #include "contracts/form_contract.h"
 #include "contracts/input_contract.h"
+#include "contracts/raw_buttons_contract.h"
 #include "form_test_support.h"
 #include "input_test_support.h"
+#include "overlay_test_support.h"
 #include "platform/linux/posix_files.h"
 #include "platform/linux/qt_form.h"
+#include "platform/linux/qt_window_system.h"
 #include "platform/linux/x11_input.h"
 #include "environment_variable.h"
 
@@ -179,6 +182,38 @@ class ReadOnlyFolder {
   fs::path folder_;
 };
 
+// XTest presses on Qt's connection, over a window of the test (on the bare
+// root openbox would open its menus); the raw events come to the adapter's
+// own connection.
+class X11RawButtonsHarness {
+ public:
+  X11RawButtonsHarness() { x11::testing::MovePointer(kSpot); }
+  WindowSystem& windows() { return windows_; }
+  std::unique_ptr<x11::testing::PointerMapping> UseMapping(bool left_handed) {
+    auto mapping = std::make_unique<x11::testing::PointerMapping>(left_handed);
+    EXPECT_TRUE(mapping->set());
+    left_handed_ = left_handed;
+    return mapping;
+  }
+  void Press(int button) { x11::testing::PressButton(Physical(button)); }
+  void Release(int button) { x11::testing::ReleaseButton(Physical(button)); }
+  void Click(int button) { x11::testing::ClickAt(kSpot, Physical(button)); }
+  bool DispatchUntil(const std::function<bool()>& done) { return x11::testing::DispatchUntil(done); }
+  void Settle() { x11::testing::DispatchUntil([] { return false; }, 150); }
+
+ private:
+  // The physical button the mapping makes the user's `button` (0 primary, 1 secondary, 2 middle).
+  unsigned Physical(int button) const {
+    static constexpr unsigned kRightHanded[] = {1, 3, 2}, kLeftHanded[] = {3, 1, 2};
+    return (left_handed_ ? kLeftHanded : kRightHanded)[button];
+  }
+
+  static constexpr QPoint kSpot{200, 200};
+  x11::testing::NativeWindow target_{QRect(100, 100, 300, 300), QColor(90, 90, 90)};
+  x11::QtWindowSystem windows_;
+  bool left_handed_ = false;
+};
+
 class PosixFilesHarness {
  public:
   ~PosixFilesHarness() {
@@ -248,6 +283,7 @@ class QtFormHarness {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11, InputContract, ::testing::Types<X11InputHarness>);
+INSTANTIATE_TYPED_TEST_SUITE_P(X11, RawButtonsContract, ::testing::Types<X11RawButtonsHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FilesContract, ::testing::Types<PosixFilesHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, FormContract, ::testing::Types<QtFormHarness>);
 

@@ -13,6 +13,7 @@
 #include "contracts/files_contract.h"
 #include "contracts/form_contract.h"
 #include "contracts/input_contract.h"
+#include "contracts/raw_buttons_contract.h"
 #include "fakes/fake_form.h"
 #include "fakes/fake_system.h"
 
@@ -92,6 +93,26 @@ class FakeInputHarness {
   int timers_ = 0;
 };
 
+// The fake's mouse speaks of the user's buttons already: a mapping changes
+// nothing. Each edge is posted as it happens, so clicks queue up until the
+// next dispatch as on a real system.
+class FakeRawButtonsHarness {
+ public:
+  WindowSystem& windows() { return system_; }
+  int UseMapping(bool /*left_handed*/) { return 0; }
+  void Press(int button) { system_.MouseButton(button, true); }
+  void Release(int button) { system_.MouseButton(button, false); }
+  void Click(int button) {
+    Press(button);
+    Release(button);
+  }
+  bool DispatchUntil(const std::function<bool()>& done) { return DispatchFakeUntil(system_, done); }
+  void Settle() { system_.RunFor(150); }
+
+ private:
+  FakeSystem system_;
+};
+
 class FakeFilesHarness {
  public:
   FakeFilesHarness() { system_.folders = {kFolder}; }
@@ -148,6 +169,7 @@ class FakeFormHarness {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, InputContract, ::testing::Types<FakeInputHarness>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fake, RawButtonsContract, ::testing::Types<FakeRawButtonsHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FilesContract, ::testing::Types<FakeFilesHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Fake, FormContract, ::testing::Types<FakeFormHarness>);
 

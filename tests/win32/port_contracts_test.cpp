@@ -13,6 +13,7 @@
 #include "contracts/files_contract.h"
 #include "contracts/form_contract.h"
 #include "contracts/input_contract.h"
+#include "contracts/raw_buttons_contract.h"
 #include "form_test_support.h"
 #include "platform/win32/text.h"
 #include "platform/win32/win32_form.h"
@@ -173,6 +174,55 @@ class HeldFile {
   HANDLE handle_;
 };
 
+// Injected button events, which raw input reports as a physical mouse's.
+// Wine hands raw input to no one while no window is in the foreground, and a
+// click on the bare desktop takes the foreground away: the clicks land on a
+// window of the test.
+class Win32RawButtonsHarness {
+ public:
+  Win32RawButtonsHarness()
+      : focus_(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"raw buttons", WS_POPUP | WS_VISIBLE, 40, 40, 20, 20,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {
+    SetForegroundWindow(focus_);
+    SetCursorPos(50, 50);
+  }
+  ~Win32RawButtonsHarness() {
+    DestroyWindow(focus_);
+    PumpFor(0ms);
+  }
+  WindowSystem& windows() { return windows_; }
+  std::unique_ptr<SwappedButtons> UseMapping(bool left_handed) {
+    left_handed_ = left_handed;
+    return std::make_unique<SwappedButtons>(left_handed);
+  }
+  void Press(int button) { Send({Down(button)}); }
+  void Release(int button) { Send({Down(button) << 1}); }  // each button's UP flag follows its DOWN flag
+  void Click(int button) { Send({Down(button), Down(button) << 1}); }
+  bool DispatchUntil(const std::function<bool()>& done) { return PumpUntil(done); }
+  void Settle() { PumpFor(150ms); }
+
+ private:
+  // Injected events are physical: for a left hand the primary button is the right one.
+  DWORD Down(int button) const {
+    if (button == 2) return MOUSEEVENTF_MIDDLEDOWN;
+    return (button == 0) != left_handed_ ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN;
+  }
+  static void Send(std::initializer_list<DWORD> button_flags) {
+    std::vector<INPUT> inputs;
+    for (DWORD flags : button_flags) {
+      INPUT in{};
+      in.type = INPUT_MOUSE;
+      in.mi.dwFlags = flags;
+      inputs.push_back(in);
+    }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+  }
+
+  HWND focus_;
+  win32::Win32System windows_;
+  bool left_handed_ = false;
+};
+
 class Win32FilesHarness {
  public:
   Files& files() { return system_; }
@@ -238,6 +288,7 @@ class Win32FormHarness {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, InputContract, ::testing::Types<Win32InputHarness>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, RawButtonsContract, ::testing::Types<Win32RawButtonsHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FilesContract, ::testing::Types<Win32FilesHarness>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, FormContract, ::testing::Types<Win32FormHarness>);
 
