@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <algorithm>
 
 #include "platform/linux/control_widgets.h"
 #include "platform/linux/form_window.h"
@@ -199,7 +198,7 @@ void QtForm::SetWindowProp(Prop prop, std::int32_t value) {
       return;
     case Prop::Enabled: window_->setEnabled(value != 0); return;
     case Prop::PositionState:
-      position_state_ = std::clamp(value, 0, 3);
+      position_state_ = PositionStateFor(value);
       // Only a shown window moves at once; a hidden one takes the state when shown.
       if (window_->isVisible()) {
         centre_pending_ = !ApplyPositionState(window_.get(), position_state_);

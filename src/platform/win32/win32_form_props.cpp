@@ -1,5 +1,4 @@
 // The properties of the form's controls and of the window itself.
-#include <algorithm>
 
 #include "platform/timer_period.h"
 #include "platform/win32/controls.h"
@@ -198,7 +197,7 @@ void Win32Form::SetWindowProp(Prop prop, std::int32_t value) {
       return;
     case Prop::Enabled: EnableWindow(hwnd_, value != 0); return;
     case Prop::PositionState:
-      position_state_ = std::clamp(value, 0, 3);
+      position_state_ = PositionStateFor(value);
       // Only a shown window moves at once; a hidden one takes the state when shown.
       if (IsWindowVisible(hwnd_)) ApplyPositionState(hwnd_, position_state_);
       return;

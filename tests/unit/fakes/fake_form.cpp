@@ -132,7 +132,7 @@ void FakeForm::Set(std::string_view name, Prop prop, std::int32_t value) {
   if (prop == Prop::TimerPeriod) return SetTimerPeriod(std::string(name), c, value);
   if (prop == Prop::Selected && c.kind == ControlKind::ComboList) return SelectItem(c, value);
   if (prop == Prop::PositionState) {
-    value = std::clamp(value, 0, 3);
+    value = PositionStateFor(value);
     position_history.push_back(value);
   }
   c.props[prop] = value;
