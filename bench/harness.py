@@ -14,7 +14,7 @@ from common import BackgroundThread, CpuMonitor, interval_stats, linux_memory, n
 from vornick_driver import WineProgram, find_x_windows, helper_path, wait_until, windows_path
 
 def wineserver_pid():
-    """The wineserver of this environment's prefix (the one wine_env_boot keeps running)."""
+    """The wineserver of this environment's prefix (the one scripts/wine-env's wine_env_boot keeps running)."""
     prefix = os.environ["WINEPREFIX"].encode()
     for entry in Path("/proc").iterdir():
         if not entry.name.isdigit():

@@ -32,7 +32,7 @@ class LinuxBench:
         ARTIFACTS.mkdir(parents=True)
         self.repo = REPO
         self.artifacts = ARTIFACTS
-        self.work_dir = tempfile.mkdtemp(prefix="bench-linux-", dir=os.environ.get("WINE_ENV_ROOT"))
+        self.work_dir = tempfile.mkdtemp(prefix="bench-linux-", dir=os.environ.get("X11_SESSION_ROOT"))
         self.x = XDisplay()
         self.xserver = xvfb_pid()
         self._click_to_focus = None

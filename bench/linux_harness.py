@@ -138,7 +138,7 @@ class XDisplay:
 
 
 def xvfb_pid():
-    """The X server of this display (scripts/x11-env's Xvfb)."""
+    """The X server of this display (the session's Xvfb, scripts/lib/x11-session)."""
     display = os.environ["DISPLAY"]
     for entry in Path("/proc").iterdir():
         if not entry.name.isdigit():
@@ -155,7 +155,7 @@ def xvfb_pid():
 # ------------------------------------------------------------------------------------ openbox
 
 def openbox_rc():
-    return Path(os.environ["WINE_ENV_ROOT"]) / "openbox" / "rc.xml"
+    return Path(os.environ["X11_SESSION_ROOT"]) / "openbox" / "rc.xml"
 
 
 def set_click_to_focus(enabled):

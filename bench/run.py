@@ -39,7 +39,7 @@ class Bench:
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
         ARTIFACTS.mkdir(parents=True)
         self.artifacts = ARTIFACTS
-        self.work_dir = Path(tempfile.mkdtemp(prefix="bench-", dir=os.environ.get("WINE_ENV_ROOT")))
+        self.work_dir = Path(tempfile.mkdtemp(prefix="bench-", dir=os.environ.get("X11_SESSION_ROOT")))
         self.wineserver = wineserver_pid()
         if self.wineserver is None:
             raise SystemExit("no wineserver for this WINEPREFIX: run through scripts/bench")

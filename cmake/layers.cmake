@@ -1,11 +1,13 @@
-# vornick_layer(NAME BELOW...): the static library vornick_NAME from src/NAME/*.cpp, linked to the
-# layers BELOW it. Its sources see, under build/layers/NAME, only their own folder and those below
-# (for platform/, only the port headers, not the adapters' folders); what links to it sees the same.
-function(vornick_layer name)
-  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+# The include roots of the layers. A root is a folder under build/layers/ that links in only the source
+# folders its layer may see, so an include that points anywhere else is not found.
+
+# vornick_include_root(ROOT [ADAPTER adapter] LAYERS...): ROOT links in the LAYERS' folders; "platform"
+# stands for the port headers only, and ADAPTER adds that one adapter's folder (platform/ADAPTER) beside them.
+function(vornick_include_root root)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ADAPTER" "")
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
-  foreach(layer ${name} ${ARGN})
+  foreach(layer ${arg_UNPARSED_ARGUMENTS})
     if(layer STREQUAL "platform")
       file(GLOB port_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/*.h)
       file(MAKE_DIRECTORY ${root}/platform)
@@ -17,9 +19,33 @@ function(vornick_layer name)
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} COPY_ON_ERROR SYMBOLIC)
     endif()
   endforeach()
+  if(arg_ADAPTER)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/platform/${arg_ADAPTER} ${root}/platform/${arg_ADAPTER}
+         COPY_ON_ERROR SYMBOLIC)
+  endif()
+endfunction()
+
+# vornick_layer(NAME BELOW...): the static library vornick_NAME from src/NAME/*.cpp, linked to the
+# layers BELOW it. Its sources see, under build/layers/NAME, only their own folder and those below;
+# what links to it sees the same.
+function(vornick_layer name)
+  set(root ${CMAKE_BINARY_DIR}/layers/${name})
+  vornick_include_root(${root} ${name} ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp)
   add_library(vornick_${name} STATIC ${sources})
   target_include_directories(vornick_${name} PUBLIC ${root})
   list(TRANSFORM ARGN PREPEND vornick_ OUTPUT_VARIABLE below)
   target_link_libraries(vornick_${name} PUBLIC ${below})
+endfunction()
+
+# Every logic layer, in the order they stack: an adapter's entry point wires all of them.
+set(VORNICK_LOGIC_LAYERS app capture store engine platform text)
+
+# vornick_adapter_root(ADAPTER): build/layers/ADAPTER, the logic layers and the one adapter's folder, not
+# the other adapters'. Set as VORNICK_<ADAPTER>_ROOT.
+function(vornick_adapter_root adapter)
+  set(root ${CMAKE_BINARY_DIR}/layers/${adapter})
+  vornick_include_root(${root} ADAPTER ${adapter} ${VORNICK_LOGIC_LAYERS})
+  string(TOUPPER ${adapter} upper)
+  set(VORNICK_${upper}_ROOT ${root} PARENT_SCOPE)
 endfunction()

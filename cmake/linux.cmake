@@ -12,11 +12,16 @@ list(FILTER VORNICK_LINUX_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 if(NOT VORNICK_LINUX_SOURCES)
   return()
 endif()
+# The adapters see every logic layer (the entry point wires the application to them) and their own
+# folder, not the Win32 adapters'.
+vornick_adapter_root(linux)
 add_library(vornick_linux STATIC ${VORNICK_LINUX_SOURCES})
-# The adapters see the whole tree: the entry point wires the application to them.
-target_include_directories(vornick_linux PUBLIC src)
+target_include_directories(vornick_linux PUBLIC ${VORNICK_LINUX_ROOT})
 target_link_libraries(vornick_linux PUBLIC vornick_app Qt6::Widgets
   X11::X11 X11::Xtst X11::Xi X11::Xext)
+
+vornick_layer_probe(vornick_linux platform/linux/program.h SEES)
+vornick_layer_probe(vornick_linux platform/win32/win32_form.h HIDDEN)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/linux/main.cpp)
   add_executable(vornick_native src/platform/linux/main.cpp)
@@ -27,7 +32,7 @@ endif()
 file(GLOB LINUX_TEST_SOURCES CONFIGURE_DEPENDS tests/linux/*.cpp tests/linux/*.h)
 if(LINUX_TEST_SOURCES)
   add_executable(linux_tests ${LINUX_TEST_SOURCES})
-  target_include_directories(linux_tests PRIVATE tests/linux tests/unit)
+  target_include_directories(linux_tests PRIVATE tests/linux tests/unit tests)
   target_link_libraries(linux_tests PRIVATE vornick_linux Qt6::Test GTest::gtest GTest::gmock)
 endif()
 

@@ -4,43 +4,42 @@ find_package(Iconv REQUIRED)
 
 # The code page table the portable codec calls: iconv's CP936.
 file(GLOB VORNICK_NATIVE_SOURCES CONFIGURE_DEPENDS src/platform/posix/*.cpp)
-target_sources(vornick_platform PRIVATE ${VORNICK_NATIVE_SOURCES})
-target_link_libraries(vornick_platform PUBLIC Iconv::Iconv)
+target_sources(vornick_text PRIVATE ${VORNICK_NATIVE_SOURCES})
+target_link_libraries(vornick_text PUBLIC Iconv::Iconv)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS tests/unit/*.cpp tests/unit/fakes/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
-target_include_directories(unit_tests PRIVATE tests/unit)
+target_include_directories(unit_tests PRIVATE tests/unit tests)
 target_link_libraries(unit_tests PRIVATE vornick_app GTest::gtest GTest::gtest_main GTest::gmock)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
-# The layers hold: a header compiles from its own layer and not from one below it, nor from the logic
-# into an adapter. Each probe is one compilation, run by ctest.
-set(VORNICK_LAYER_PROBES
-  "app app/app.h PASS"  "engine app/app.h FAIL"  "engine capture/capture_form.h FAIL"
-  "engine store/settings_file.h FAIL"  "capture store/settings_file.h FAIL"  "store app/main_form.h FAIL"
-  "platform engine/point_table.h FAIL"  "app platform/win32/win32_form.h FAIL")
-foreach(probe ${VORNICK_LAYER_PROBES})
+# The layers hold (cmake/layer_probes.cmake): each layer sees itself and what is below it, nothing
+# above it, no adapter and no toolkit.
+include(cmake/layer_probes.cmake)
+foreach(probe "text text/utf8.h" "platform platform/form.h" "engine engine/point_table.h"
+              "capture capture/capture_form.h" "store store/settings_file.h" "app app/app.h")
   separate_arguments(probe)
-  list(GET probe 0 layer)
-  list(GET probe 1 header)
-  list(GET probe 2 expect)
-  string(MAKE_C_IDENTIFIER "${layer}_${header}" name)
-  add_library(layer_probe_${name} OBJECT EXCLUDE_FROM_ALL tests/layers/include_probe.cpp)
-  target_compile_definitions(layer_probe_${name} PRIVATE "VORNICK_PROBE_HEADER=\"${header}\"")
-  target_include_directories(layer_probe_${name} PRIVATE $<TARGET_PROPERTY:vornick_${layer},INTERFACE_INCLUDE_DIRECTORIES>)
-  add_test(NAME "Layers.${layer}_sees_${header}_${expect}"
-           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_probe_${name})
-  set_tests_properties("Layers.${layer}_sees_${header}_${expect}" PROPERTIES RESOURCE_LOCK layer_probes)
-  if(expect STREQUAL "FAIL")
-    set_tests_properties("Layers.${layer}_sees_${header}_${expect}" PROPERTIES WILL_FAIL TRUE)
-  endif()
+  vornick_layer_probe(vornick_${probe} SEES)
 endforeach()
+foreach(probe "text engine/conversions.h" "text platform/form.h" "platform engine/point_table.h"
+              "platform text/utf8.h" "engine capture/capture_form.h" "engine store/settings_file.h"
+              "engine app/app.h" "capture store/settings_file.h" "capture app/app.h"
+              "store capture/capture_form.h" "store app/main_form.h")
+  separate_arguments(probe)
+  vornick_layer_probe(vornick_${probe} HIDDEN)
+endforeach()
+foreach(layer text platform engine capture store app)
+  vornick_layer_probe(vornick_${layer} platform/linux/qt_form.h HIDDEN)
+  vornick_layer_probe(vornick_${layer} platform/win32/win32_form.h HIDDEN)
+  vornick_layer_probe(vornick_${layer} QtCore HIDDEN)
+endforeach()
+vornick_standard_includes_probe()
 
 option(VORNICK_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
 if(VORNICK_FUZZ)
   # The core again, instrumented, so the fuzzer sees coverage inside it and the sanitizers check it.
-  file(GLOB VORNICK_CORE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/engine/*.cpp src/store/*.cpp)
+  file(GLOB VORNICK_CORE_SOURCES CONFIGURE_DEPENDS src/text/*.cpp src/platform/*.cpp src/engine/*.cpp src/store/*.cpp)
   add_library(vornick_core_fuzz STATIC ${VORNICK_CORE_SOURCES} ${VORNICK_NATIVE_SOURCES})
   target_include_directories(vornick_core_fuzz PUBLIC ${CMAKE_BINARY_DIR}/layers/store)
   target_link_libraries(vornick_core_fuzz PUBLIC Iconv::Iconv)

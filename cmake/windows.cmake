@@ -9,15 +9,23 @@ endif()
 
 file(GLOB VORNICK_WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER VORNICK_WIN32_SOURCES EXCLUDE REGEX "/main\\.cpp$")
-# The code page table is called by the portable codec, so it is built into the ports' layer (as iconv's is
+# The code page table is called by the portable codec, so it is built into the text layer (as iconv's is
 # on Linux).
 list(FILTER VORNICK_WIN32_SOURCES EXCLUDE REGEX "/code_page_936\\.cpp$")
-target_sources(vornick_platform PRIVATE src/platform/win32/code_page_936.cpp)
-# The adapters see the whole tree: the entry point wires the application to them.
+target_sources(vornick_text PRIVATE src/platform/win32/code_page_936.cpp)
+# The adapters see every logic layer (the entry point wires the application to them) and their own
+# folder, not the Linux adapters'.
+vornick_adapter_root(win32)
 add_library(vornick_win32 STATIC ${VORNICK_WIN32_SOURCES})
-target_include_directories(vornick_win32 PUBLIC src)
+target_include_directories(vornick_win32 PUBLIC ${VORNICK_WIN32_ROOT})
 target_link_libraries(vornick_win32 PUBLIC vornick_app
   user32 gdi32 comctl32 shell32 ole32 uuid advapi32 msimg32)  # comdlg32: loaded when the colour dialog opens
+
+if(NOT MSVC)
+  include(cmake/layer_probes.cmake)
+  vornick_layer_probe(vornick_win32 platform/win32/win32_form.h SEES)
+  vornick_layer_probe(vornick_win32 platform/linux/qt_form.h HIDDEN)
+endif()
 
 add_executable(vornick WIN32 src/platform/win32/main.cpp res/vornick.rc)
 target_link_libraries(vornick PRIVATE vornick_win32)
@@ -43,7 +51,7 @@ endif()
 # The in-memory fakes serve the adapter tests too (e.g. a form for the settings file on real disks).
 file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS tests/win32/*.cpp tests/unit/fakes/*.cpp)
 add_executable(win32_tests ${WIN32_TEST_SOURCES})
-target_include_directories(win32_tests PRIVATE tests/win32 tests/unit)
+target_include_directories(win32_tests PRIVATE tests/win32 tests/unit tests)
 target_link_libraries(win32_tests PRIVATE vornick_win32 gtest gtest_main gmock)
 target_link_options(win32_tests PRIVATE ${VORNICK_STATIC_LINK})
 

@@ -107,7 +107,7 @@ int wmain(int argc, wchar_t** argv) {
     Item item;
     item.label = Narrow(argv[i]);
     if (item.label.rfind("text:", 0) == 0) {
-      const int id = vornick::MainFormSpec().ControlId(item.label.substr(5));
+      const int id = vornick::MainFormSpec(vornick::Toolkit::Win32).ControlId(item.label.substr(5));
       if (id < 0) {
         std::fprintf(stderr, "no control %s\n", item.label.c_str() + 5);
         return 2;

@@ -7,42 +7,42 @@
 #include "app/startup.h"
 #include "capture/capture_overlay.h"
 #include "store/auto_save.h"
-#include "store/table_menu.h"
+#include "app/table_menu.h"
 
 namespace vornick {
 namespace {
 
-using R = EventRoute<Ports>;
+using R = EventRoute<HandlerContext>;
 
 // Every event of the main window that the program handles.
 constexpr std::array<R, 15> kRoutes = {
-    R{kMainWindow, Event::Created, [](Ports& p, std::int32_t, std::int32_t) { OnMainWindowCreated(p); }},
-    R{kStartButton, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnStartClicked(p); }},
+    R{kMainWindow, Event::Created, [](HandlerContext& p, std::int32_t, std::int32_t) { OnMainWindowCreated(p); }},
+    R{kStartButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnStartClicked(p); }},
     R{kHotkeyFeedbackLabel, Event::Feedback,
-      [](Ports& p, std::int32_t identifier, std::int32_t) { OnHotkeyFeedback(p, identifier); }},
-    R{kKeepOnTopBox, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnKeepOnTopClicked(p); }},
-    R{kAutoMinimizeBox, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnAutoMinimizeClicked(p); }},
-    R{kFillDelaysButton, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnFillDelaysClicked(p); }},
-    R{kClearButton, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnClearCoordinatesClicked(p); }},
+      [](HandlerContext& p, std::int32_t identifier, std::int32_t) { OnHotkeyFeedback(p, identifier); }},
+    R{kKeepOnTopBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnKeepOnTopClicked(p); }},
+    R{kAutoMinimizeBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoMinimizeClicked(p); }},
+    R{kFillDelaysButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnFillDelaysClicked(p); }},
+    R{kClearButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnClearCoordinatesClicked(p); }},
     R{kClickThroughOffButton, Event::Clicked,
-      [](Ports& p, std::int32_t, std::int32_t) { OnClickThroughOffClicked(p); }},
-    R{kClickThroughOnButton, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnClickThroughOnClicked(p); }},
+      [](HandlerContext& p, std::int32_t, std::int32_t) { OnClickThroughOffClicked(p); }},
+    R{kClickThroughOnButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnClickThroughOnClicked(p); }},
     // Table persistence
-    R{kLoadMenuItem, Event::MenuSelected, [](Ports& p, std::int32_t, std::int32_t) { OnLoadTableMenu(p); }},
-    R{kSaveMenuItem, Event::MenuSelected, [](Ports& p, std::int32_t, std::int32_t) { OnSaveTableMenu(p); }},
-    R{kAutoSaveBox, Event::Clicked, [](Ports& p, std::int32_t, std::int32_t) { OnAutoSaveBoxClicked(p); }},
-    R{kCountdownTimer, Event::Tick, [](Ports& p, std::int32_t, std::int32_t) { OnAutoSaveCountdownTick(p); }},
-    R{kSavePollTimer, Event::Tick, [](Ports& p, std::int32_t, std::int32_t) { OnAutoSavePoll(p); }},
+    R{kLoadMenuItem, Event::MenuSelected, [](HandlerContext& p, std::int32_t, std::int32_t) { OnLoadTableMenu(p); }},
+    R{kSaveMenuItem, Event::MenuSelected, [](HandlerContext& p, std::int32_t, std::int32_t) { OnSaveTableMenu(p); }},
+    R{kAutoSaveBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSaveBoxClicked(p); }},
+    R{kCountdownTimer, Event::Tick, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSaveCountdownTick(p); }},
+    R{kSavePollTimer, Event::Tick, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSavePoll(p); }},
     // Point capture
-    R{kCrosshairPicture, Event::LeftButtonDown, [](Ports& p, std::int32_t, std::int32_t) { OpenCaptureOverlay(p); }},
+    R{kCrosshairPicture, Event::LeftButtonDown, [](HandlerContext& p, std::int32_t, std::int32_t) { OpenCaptureOverlay(p); }},
 };
 
 }  // namespace
 
 void App::OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) {
-  Route<Ports>(kRoutes, ports_, control, event, a, b);
+  Route<HandlerContext>(kRoutes, ports_, control, event, a, b);
 }
 
-std::vector<RoutedEvent> MainWindowRoutes() { return RoutedEvents<Ports>(kRoutes); }
+std::vector<RoutedEvent> MainWindowRoutes() { return RoutedEvents<HandlerContext>(kRoutes); }
 
 }  // namespace vornick

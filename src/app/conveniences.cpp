@@ -19,7 +19,7 @@ void OnKeepOnTopClicked(Ports& ports) {
   ports.form.Set(kMainWindow, Prop::AlwaysOnTop, CheckedFlag(ports.form, kKeepOnTopBox));
 }
 
-void OnAutoMinimizeClicked(Ports& ports) {
+void OnAutoMinimizeClicked(HandlerContext& ports) {
   ports.state.auto_minimize_flag = CheckedFlag(ports.form, kAutoMinimizeBox);
 }
 
@@ -41,7 +41,7 @@ void OnClickThroughOffClicked(Ports& ports) { ShowInsteadOf(ports.form, kClickTh
 
 void OnClickThroughOnClicked(Ports& ports) { ShowInsteadOf(ports.form, kClickThroughOffButton, kClickThroughOnButton); }
 
-void InitialiseAutoMinimize(Ports& ports) {
+void InitialiseAutoMinimize(HandlerContext& ports) {
   ports.form.Set(kAutoMinimizeBox, Prop::Checked, 1);
   ports.state.auto_minimize_flag = CheckedFlag(ports.form, kAutoMinimizeBox);
 }

@@ -2,12 +2,12 @@
 // without starting a run. None of them waits.
 #pragma once
 
-#include "engine/ports.h"
+#include "engine/handler_context.h"
 
 namespace vornick {
 
 void OnKeepOnTopClicked(Ports& ports);
-void OnAutoMinimizeClicked(Ports& ports);
+void OnAutoMinimizeClicked(HandlerContext& ports);
 // Writes TextToInteger of 单次延时 (X坐标总延时) into all ten delay boxes.
 void OnFillDelaysClicked(Ports& ports);
 // Empties the twenty coordinate boxes; kinds, delays and settings stay.
@@ -18,6 +18,6 @@ void OnClickThroughOffClicked(Ports& ports);
 void OnClickThroughOnClicked(Ports& ports);
 
 // Created-event duty: the box starts checked and the flag follows it.
-void InitialiseAutoMinimize(Ports& ports);
+void InitialiseAutoMinimize(HandlerContext& ports);
 
 }  // namespace vornick

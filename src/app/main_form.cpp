@@ -34,22 +34,30 @@ ControlSpec Coloured(ControlSpec c, Colour text, Colour back) {
   return c;
 }
 
+ControlSpec Named(ControlSpec c, std::string accessible_name) {
+  c.accessible_name = std::move(accessible_name);
+  return c;
+}
+
 void AddRows(std::vector<ControlSpec>& controls) {
   for (int row = 1; row <= kRowCount; ++row) {
     const int i = row - 1;
-    controls.push_back(Control(RowLabelControl(row), K::TransparentLabel, 15, kRowTop[i], 64, 32,
-                               "坐标" + IntegerToText(row) + "："));
-    controls.push_back(Coloured(Control(XControl(row), K::Edit, 74, kRowTop[i], 64, 32), Rgb(0, 224, 128), kBlack));
-    controls.push_back(Coloured(Control(YControl(row), K::Edit, 142, kRowTop[i], 64, 32), Rgb(216, 216, 0), kBlack));
-    ControlSpec kind = Control(KindControl(row), K::ComboList, 210, kComboTop[i], 80, 21);
+    const std::string point = "坐标" + IntegerToText(row);
+    controls.push_back(Control(RowLabelControl(row), K::TransparentLabel, 15, kRowTop[i], 64, 32, point + "："));
+    controls.push_back(Named(Coloured(Control(XControl(row), K::Edit, 74, kRowTop[i], 64, 32), Rgb(0, 224, 128), kBlack),
+                             point + " X"));
+    controls.push_back(Named(Coloured(Control(YControl(row), K::Edit, 142, kRowTop[i], 64, 32), Rgb(216, 216, 0), kBlack),
+                             point + " Y"));
+    ControlSpec kind = Named(Control(KindControl(row), K::ComboList, 210, kComboTop[i], 80, 21), point + " 点击方式");
     kind.items = {"左键单击", "左键双击", "右键单击", "右键双击"};
     controls.push_back(std::move(kind));
-    controls.push_back(Coloured(Control(DelayControl(row), K::Edit, 290, kDelayTop[i], 64, 32, "100"),
-                                Rgb(0, 0, 128), Rgb(255, 0, 255)));
+    controls.push_back(Named(Coloured(Control(DelayControl(row), K::Edit, 290, kDelayTop[i], 64, 32, "100"),
+                                      Rgb(0, 0, 128), Rgb(255, 0, 255)),
+                             point + " 延时"));
   }
 }
 
-WindowSpec BuildMainForm() {
+WindowSpec BuildMainForm(Toolkit toolkit) {
   WindowSpec w;
   w.name = std::string(kMainWindow);
   w.caption = "Vornick：多点连点器，由 Vornick 团队以 C++ 原生编写";
@@ -63,9 +71,9 @@ WindowSpec BuildMainForm() {
             {"关于", false, {{"最新版下载地址"}, {"版本号"}, {"作者"}}}};
 
   auto& c = w.controls;
-  c.push_back(Control(kCrosshairPicture, K::Picture, 0, 0, 104, 88));
+  c.push_back(Named(Control(kCrosshairPicture, K::Picture, 0, 0, 104, 88), "准星"));
   c.push_back(Control(kColourCaptionLabel, K::Label, 112, 8, 72, 16, "准星颜色："));
-  ControlSpec picker = Control(kColourPicker, K::ColourPicker, 104, 24, 80, 24);
+  ControlSpec picker = Named(Control(kColourPicker, K::ColourPicker, 104, 24, 80, 24), "准星颜色");
   picker.picked = Rgb(255, 0, 0);
   c.push_back(picker);
   c.push_back(Control(kAutoSaveLabel, K::Label, 200, 0, 272, 24, "自动保存坐标：勾选后15s自动覆盖一次！"));
@@ -84,20 +92,21 @@ WindowSpec BuildMainForm() {
   c.push_back(Control(kXHeadingLabel, K::TransparentLabel, 76, 160, 64, 32, "X横坐标"));
   c.push_back(Control(kYHeadingLabel, K::TransparentLabel, 142, 160, 64, 32, "Y纵坐标"));
   c.push_back(Control(kDelayHeadingLabel, K::TransparentLabel, 217, 160, 72, 32, "单次延时："));
-  c.push_back(Coloured(Control(kFillDelayBox, K::Edit, 290, 162, 64, 32, "100"), kBlack, Rgb(255, 255, 0)));
+  c.push_back(Named(Coloured(Control(kFillDelayBox, K::Edit, 290, 162, 64, 32, "100"), kBlack, Rgb(255, 255, 0)), "单次延时"));
   c.push_back(Control(kFillDelaysButton, K::Button, 364, 156, 111, 32, "一键填入延时"));
   c.push_back(Control(kClearButton, K::Button, 364, 191, 111, 33, "一键清空坐标"));
   AddRows(c);
   c.push_back(Control(kLoopCountLabel, K::Label, 359, 238, 59, 16, "执行次数："));
-  c.push_back(Coloured(Control(kLoopCountControl, K::Edit, 418, 232, 56, 24, "1"), kBlack, kWhite));
+  c.push_back(Named(Coloured(Control(kLoopCountControl, K::Edit, 418, 232, 56, 24, "1"), kBlack, kWhite), "执行次数"));
   c.push_back(Control(kEndDelayLabel, K::TransparentLabel, 359, 260, 61, 32, "结尾延时："));
-  c.push_back(Coloured(Control(kEndDelayControl, K::Edit, 418, 257, 56, 32, "1000"), kBlack, kWhite));
+  c.push_back(Named(Coloured(Control(kEndDelayControl, K::Edit, 418, 257, 56, 32, "1000"), kBlack, kWhite), "结尾延时"));
   c.push_back(Control(kClickThroughOffButton, K::Button, 364, 296, 112, 48, "关闭穿透"));
   ControlSpec through_on = Control(kClickThroughOnButton, K::Button, 364, 296, 112, 48, "开启穿透");
   through_on.visible = false;
   c.push_back(through_on);
   c.push_back(Control(kStartButton, K::Button, 364, 350, 112, 48, "启动"));
-  ControlSpec made_with = Control(kMadeWithButton, K::Button, 364, 400, 112, 48, "以 C++20 与 Win32 原生编写");
+  ControlSpec made_with = Control(kMadeWithButton, K::Button, 364, 400, 112, 48,
+                                  toolkit == Toolkit::Qt ? "以 C++20 与 Qt 6 原生编写" : "以 C++20 与 Win32 原生编写");
   made_with.enabled = false;
   c.push_back(made_with);
   ControlSpec tested = Control(kTestedOnButton, K::Button, 364, 448, 112, 56, "win7测试正常，其他系统自测");
@@ -113,9 +122,10 @@ WindowSpec BuildMainForm() {
 
 }  // namespace
 
-const WindowSpec& MainFormSpec() {
-  static const WindowSpec layout = BuildMainForm();
-  return layout;
+const WindowSpec& MainFormSpec(Toolkit toolkit) {
+  static const WindowSpec win32 = BuildMainForm(Toolkit::Win32);
+  static const WindowSpec qt = BuildMainForm(Toolkit::Qt);
+  return toolkit == Toolkit::Qt ? qt : win32;
 }
 
 }  // namespace vornick

@@ -5,6 +5,9 @@
 
 namespace vornick {
 
-const WindowSpec& MainFormSpec();
+// What the window is drawn with; the greyed caption under 启动 names it.
+enum class Toolkit { Win32, Qt };
+
+const WindowSpec& MainFormSpec(Toolkit toolkit);
 
 }  // namespace vornick

@@ -10,14 +10,14 @@ constexpr int kStopHandlerCalls = 10;
 
 }  // namespace
 
-void OnStartClicked(Ports& ports) {
+void OnStartClicked(HandlerContext& ports) {
   ports.state.run.stop_flag = 0;
   if (ports.state.auto_minimize_flag == 1) ports.form.Set(kMainWindow, Prop::PositionState, kPositionMinimised);
   SequenceRunner(ports.form, ports.input, ports.state.run);
   ports.state.run.pass_counter = 0;
 }
 
-void StopRoutine(Ports& ports) {
+void StopRoutine(HandlerContext& ports) {
   ports.state.run.stop_flag = 1;
   if (ports.form.Get(kAutoMinimizeBox, Prop::Checked) != 0)
     ports.form.Set(kMainWindow, Prop::PositionState, kPositionNormal);
@@ -25,13 +25,13 @@ void StopRoutine(Ports& ports) {
   ports.form.SetText(kStatusLabel, "当前状态：已停止运行！");
 }
 
-void OnHotkeyFeedback(Ports& ports, std::int32_t identifier) {
+void OnHotkeyFeedback(HandlerContext& ports, std::int32_t identifier) {
   const ProgramState& state = ports.state;
   if (identifier == 0 || identifier != state.hotkey_id || !state.stop_handler) return;
   for (int i = 0; i < kStopHandlerCalls && ports.form.Alive(); ++i) state.stop_handler();
 }
 
-void SetUpEmergencyStop(Ports& ports) {
+void SetUpEmergencyStop(HandlerContext& ports) {
   const std::int32_t identifier = ports.state.next_hotkey_id++;
   ports.state.hotkey_id =
       ports.input.RegisterHotkey(identifier, kHotkeyFeedbackLabel, kEmergencyStopKeys) ? identifier : 0;

@@ -3,22 +3,22 @@
 
 #include <cstdint>
 
-#include "engine/ports.h"
+#include "engine/handler_context.h"
 
 namespace vornick {
 
 // Click handler of 启动: runs the table to its end. A Start pressed during a
 // run starts a second run nested inside the first one's wait.
-void OnStartClicked(Ports& ports);
+void OnStartClicked(HandlerContext& ports);
 
 // Asks the run to stop, shows the window again when auto-minimise is on and
 // reports the stop after a second.
-void StopRoutine(Ports& ports);
+void StopRoutine(HandlerContext& ports);
 
 // Feedback event of 标签4: a hotkey press calls the stop handler ten times.
-void OnHotkeyFeedback(Ports& ports, std::int32_t identifier);
+void OnHotkeyFeedback(HandlerContext& ports, std::int32_t identifier);
 
 // Created-event duty: registers Alt+A and installs StopRoutine as the stop handler.
-void SetUpEmergencyStop(Ports& ports);
+void SetUpEmergencyStop(HandlerContext& ports);
 
 }  // namespace vornick

@@ -2,10 +2,15 @@
 // once, after every control exists and before the window is first shown.
 #pragma once
 
-#include "engine/ports.h"
+#include "engine/handler_context.h"
 
 namespace vornick {
 
-void OnMainWindowCreated(Ports& ports);
+void OnMainWindowCreated(HandlerContext& ports);
+
+// The native build on XWayland, told once it has started: says on the status
+// line what cannot work there (clicks reach only X11 windows, Alt+A only
+// while one of them has the focus), in place of the usual status.
+void OnStartedInWaylandSession(Form& form);
 
 }  // namespace vornick

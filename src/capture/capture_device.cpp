@@ -17,24 +17,25 @@ void CaptureDevice::Select(bool on) {
 
 void CaptureDevice::SetPollPeriod(std::int32_t ms) {
   poll_ms_ = std::max(ms, 0);
-  if (initialised_ && !stopped_) windows_.SetRawButtonTicks(poll_ms_);
+  if (watch_ && !stopped_) watch_->SetTicks(poll_ms_);
 }
 
 bool CaptureDevice::Initialise() {
   if (initialised_ || stopped_) return initialised_;
   std::array<bool, kMouseButtons> down_now{};
-  if (!windows_.WatchRawButtons(*this, down_now)) return false;
+  watch_ = windows_.WatchRawButtons(*this, down_now);
+  if (!watch_) return false;
   state_.Initialise(down_now);
   initialised_ = true;
   selected_ = true;
-  windows_.SetRawButtonTicks(poll_ms_);
+  watch_->SetTicks(poll_ms_);
   return true;
 }
 
 void CaptureDevice::Stop() {
   if (stopped_) return;
   stopped_ = true;
-  if (initialised_) windows_.StopRawButtons();
+  if (watch_) watch_->Stop();
 }
 
 void CaptureDevice::OnRawButton(int button, bool down) {

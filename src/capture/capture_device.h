@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "capture/raw_input_device.h"
@@ -34,7 +35,8 @@ class CaptureDevice : public RawButtonListener {
   // initialised or stopped; a system without raw buttons reports nothing.
   // Whether the device is initialised.
   bool Initialise();
-  // Reports nothing more, for good.
+  // Reports nothing more, for good. The device must outlive the calls it is
+  // stopped from: the window system's watch goes with it.
   void Stop();
 
   void OnRawButton(int button, bool down) override;
@@ -47,6 +49,7 @@ class CaptureDevice : public RawButtonListener {
   std::string name_;
   WindowSystem& windows_;
   EventSink& sink_;
+  std::unique_ptr<RawButtonWatch> watch_;
   RawInputDevice state_;
   bool initialised_ = false;
   bool selected_ = false;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/event_routes.h"
-#include "engine/ports.h"
+#include "platform/ports.h"
 
 namespace vornick {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "capture/capture_device.h"
-#include "engine/ports.h"
+#include "platform/ports.h"
 
 namespace vornick {
 

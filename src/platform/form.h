@@ -41,6 +41,11 @@ enum PositionState : std::int32_t {
   kPositionMaximised = 3,  // maximised over the work area of the nearest monitor
 };
 
+// The state a window takes for a written value.
+constexpr std::int32_t PositionStateFor(std::int32_t value) {
+  return value < kPositionNormal ? kPositionNormal : value > kPositionMaximised ? kPositionMaximised : value;
+}
+
 class Form {
  public:
   virtual ~Form() = default;

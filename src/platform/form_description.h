@@ -48,6 +48,7 @@ struct ControlSpec {
   std::vector<std::string> items;  // combo box items; item 0 starts selected
   std::int32_t timer_ms = 0;       // timers: period at creation, 0 = stopped
   Colour picked = 0;               // colour picker: initial colour
+  std::string accessible_name;     // what a screen reader calls a box without a caption of its own
 };
 
 // A control at its place, everything else as the defaults above.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "platform/events.h"
@@ -24,8 +25,19 @@ class RawButtonListener {
   virtual ~RawButtonListener() = default;
   // `button` 0..kMouseButtons-1 went down or up.
   virtual void OnRawButton(int button, bool down) = 0;
-  // The tick set by SetRawButtonTicks.
+  // The tick set by RawButtonWatch::SetTicks.
   virtual void OnRawButtonTick() = 0;
+};
+
+// A watch of the raw buttons, reporting until stopped or destroyed.
+class RawButtonWatch {
+ public:
+  virtual ~RawButtonWatch() = default;
+  // A tick to the listener every `ms` milliseconds; 0 stops them.
+  virtual void SetTicks(std::int32_t ms) = 0;
+  // Nothing more is reported, not even what is already queued. May be
+  // called from inside the listener; destroy the watch only outside it.
+  virtual void Stop() = 0;
 };
 
 // How the overlay looks and takes clicks.
@@ -78,14 +90,10 @@ class WindowSystem {
   // (primary), 1 (secondary) and 2 (middle) as the user's mapping names them.
   // Starts reporting to `listener`, each change as it happens, and fills
   // `down_now` with the buttons down at this moment (read once reporting has
-  // begun, so no press falls in between). False when the system has no such
-  // device: nothing is reported then.
-  virtual bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) = 0;
-  // A tick to the listener every `ms` milliseconds; 0 stops them.
-  virtual void SetRawButtonTicks(std::int32_t ms) = 0;
-  // Nothing more is reported, not even what is already queued; the listener
-  // may be gone after this. Also at the latest when the modal window goes.
-  virtual void StopRawButtons() = 0;
+  // begun, so no press falls in between). Nothing when the system has no
+  // such device.
+  virtual std::unique_ptr<RawButtonWatch> WatchRawButtons(RawButtonListener& listener,
+                                                          std::array<bool, kMouseButtons>& down_now) = 0;
 };
 
 }  // namespace vornick

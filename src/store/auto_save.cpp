@@ -11,7 +11,7 @@ constexpr std::int32_t kDue = 1;
 
 }  // namespace
 
-void OnAutoSaveBoxClicked(Ports& ports) {
+void OnAutoSaveBoxClicked(HandlerContext& ports) {
   if (ports.form.Get(kAutoSaveBox, Prop::Checked) == 1) {
     ports.state.auto_save_countdown = kArmed;
     ports.form.Set(kCountdownTimer, Prop::TimerPeriod, 1000);
@@ -23,7 +23,7 @@ void OnAutoSaveBoxClicked(Ports& ports) {
   ports.form.SetText(kAutoSaveLabel, "勾选后15s自动覆盖一次！");
 }
 
-void OnAutoSaveCountdownTick(Ports& ports) {
+void OnAutoSaveCountdownTick(HandlerContext& ports) {
   std::int32_t& countdown = ports.state.auto_save_countdown;
   if (countdown == kDue) return;  // parked until the poll has saved
   --countdown;
@@ -33,7 +33,7 @@ void OnAutoSaveCountdownTick(Ports& ports) {
   if (countdown == kDue) ports.form.Set(kSavePollTimer, Prop::TimerPeriod, 1);
 }
 
-void OnAutoSavePoll(Ports& ports) {
+void OnAutoSavePoll(HandlerContext& ports) {
   ports.form.Set(kSavePollTimer, Prop::TimerPeriod, 0);
   if (ports.state.auto_save_countdown != kDue) return;
   const std::optional<SaveFailure> failure = SaveTable(ports.form, ports.files);

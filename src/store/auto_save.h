@@ -4,12 +4,12 @@
 // itself: one save every 15 seconds.
 #pragma once
 
-#include "engine/ports.h"
+#include "engine/handler_context.h"
 
 namespace vornick {
 
-void OnAutoSaveBoxClicked(Ports& ports);  // 选择框1
-void OnAutoSaveCountdownTick(Ports& ports);  // 时钟4
-void OnAutoSavePoll(Ports& ports);  // 时钟3
+void OnAutoSaveBoxClicked(HandlerContext& ports);  // 选择框1
+void OnAutoSaveCountdownTick(HandlerContext& ports);  // 时钟4
+void OnAutoSavePoll(HandlerContext& ports);  // 时钟3
 
 }  // namespace vornick

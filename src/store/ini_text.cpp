@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/gbk_codec.h"
-#include "platform/ascii.h"
-#include "platform/utf8.h"
+#include "text/gbk_codec.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
 
 namespace vornick {
 namespace {

@@ -1,5 +1,5 @@
 """What both builds' end-to-end drivers do on the X display: wait for a condition, run a tool, move and
-click the real pointer and press keys with xdotool."""
+click the real pointer and press keys with xdotool, read the work area."""
 
 import subprocess
 import time
@@ -73,3 +73,16 @@ def wait_text(read, name, expected, timeout, wait=wait_until):
     except HarnessError as e:
         raise HarnessError(f"{e}; it shows {last[0] if last else None!r}") from None
     return last[0]
+
+
+def work_area():
+    """(left, top, width, height) of the desktop's work area (the screen less openbox's margins)."""
+    out = run_tool(["xprop", "-root", "_NET_WORKAREA"]).stdout.decode()
+    return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
+
+def screen_size():
+    """(width, height) of the X screen (the root window)."""
+    out = run_tool(["xwininfo", "-root"]).stdout.decode()
+    fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(fields["Width"]), int(fields["Height"])

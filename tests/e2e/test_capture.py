@@ -1,133 +1,103 @@
-"""Point capture as a person does it: a real click on the crosshair picture opens the overlay, the
-lines and the read-out follow the mouse, and the next press of the primary button writes the point."""
+"""Point capture as a person does it: a real click on the crosshair picture opens the overlay and minimises
+the main window; the lines and the read-out follow the mouse; the next left click anywhere writes the
+pointer's place into the first free row, closes the overlay and brings the main window back (and, with
+click-through on, as at start, reaches the window below). Other buttons and Esc write nothing; a full table
+is reported."""
 
 import unittest
 
-import screen
-from vornick_driver import (Probe, VornickTestCase, WineProgram, find_x_windows, mouse_click, mouse_move,
-                            press_keys, wait_until, xdotool)
+from desktop import mouse_click, mouse_move, wait_until
+from harness import VornickTestCase
+from settings_file import table_file
 
-OVERLAY_CLASS = "VornickForm"
-KEY_COLOUR = (177, 213, 244)  # 16045489 as RGB: the overlay's invisible background
-RED = (255, 0, 0)             # the picker's colour until the user changes it
 WAITING_STATUS = "当前状态：等待探测或手动填写坐标！"
+FULL_STATUS = "您已成功写入所有坐标，请点启动开始运行！"
+COORDINATES = [f"{axis}坐标{row}" for row in range(1, 11) for axis in "XY"]
 
 
-def read_out(x, y):
-    return f" X轴 水平坐标：{x}\r\n Y轴 垂直坐标：{y}\r\n\r\n请再次单击自动写入坐标！"
-
-
-class CaptureTest(VornickTestCase):
+class CaptureTestCase(VornickTestCase):
     def open_overlay(self, app):
-        """Clicks the crosshair picture with the mouse; returns (overlay window, probe for its controls)
-        once the overlay is up and the main window has made way for it."""
+        """Clicks the crosshair picture; returns the main window's place once the overlay is up and the main
+        window has made way for it."""
+        main_box = app.frame_box()
         app.click_control("准星")
+        wait_until(app.overlay_open, 60, "the capture overlay")
+        app.wait_minimised()
+        return main_box
 
-        def overlay():
-            found = [w for w in app.other_windows() if w["class"] == OVERLAY_CLASS]
-            return found[0] if found else None
-        window = wait_until(overlay, 60, "the capture overlay")
-        wait_until(lambda: app.window()["minimised"], 30, "the main window to minimise")
-        return window, Probe(hwnd=window["hwnd"], form="capture")
+    def wait_closed(self, app, main_box):
+        wait_until(lambda: not app.overlay_open(), 30, "the overlay to close")
+        app.wait_restored(main_box)
 
-    def point_at(self, overlay, x, y):
-        """Moves the mouse and waits until the read-out (a 100 ms tick) shows the point: by then every
-        input before the move has been handled too."""
-        mouse_move(x, y)
-        wait_until(lambda: overlay.value("text", "编辑框1") == read_out(x, y), 30, f"the read-out of ({x}, {y})")
 
-    def wait_closed(self, app):
-        wait_until(lambda: not any(w["class"] == OVERLAY_CLASS for w in app.other_windows()), 30,
-                   "the overlay to close")
-        wait_until(lambda: not app.window()["minimised"], 30, "the main window to come back")
-        self.assertTrue(app.window()["enabled"])
-
-    def rows(self, app):
-        names = [f"{axis}坐标{row}" for row in range(1, 11) for axis in "XY"]
-        return app.texts(*names)
-
-    def start_backdrop(self):
-        """Notepad, as something on the desktop for the overlay to show through (a framed window: Wine
-        stacks frameless windows of other programs above every framed one, the overlay included)."""
-        notepad = WineProgram("notepad", log_path=self.artifacts / "notepad.log")
-        self.addCleanup(self._stop, notepad)
-        wait_until(lambda: find_x_windows(notepad.process.pid, "Notepad"), 60, "Notepad's window")
-        return notepad
-
-    def test_a_click_writes_the_point_into_row_1(self):
+class CaptureTest(CaptureTestCase):
+    def test_left_clicks_fill_the_first_free_row_and_reach_the_window_below(self):
+        target = self.start_click_target()
         app = self.start_vornick()
-        self.start_backdrop()
-        app.activate()
-        before = self.artifacts / "before.png"
-        screen.capture(before)
-
-        overlay_window, overlay = self.open_overlay(app)
-        self.assertFalse(app.window()["enabled"])
-        self.point_at(overlay, 300, 400)
-        self.assertEqual(overlay.value("rect", "透明标签1")[1], 400)
-        self.assertEqual(overlay.value("rect", "透明标签2")[0], 300)
-        shot = self.artifacts / "overlay.png"
-        screen.capture(shot)
-        self.check_overlay_picture(before, shot, overlay_window["rect"], app.frame_box())
-
-        mouse_click(1)
-        self.assertEqual(app.wait_text("状态标签", "坐标1写入成功！"), "坐标1写入成功！")
-        self.assertEqual(app.texts("X坐标1", "Y坐标1"), {"X坐标1": "300", "Y坐标1": "400"})
-        self.wait_closed(app)
-
-    def check_overlay_picture(self, before, shot, overlay_rect, main_box):
-        """The lines in the picker's colour cross at the cursor (300, 400); away from them, the read-out
-        and the main window (minimised meanwhile) the screen looks as it did before."""
-        left, top, right, bottom = overlay_rect
-        across = screen.rgb(shot, (left, 400, right, 401))[0]
-        down = [row[0] for row in screen.rgb(shot, (300, top, 301, bottom))]
-        self.assertEqual(set(across), {RED}, f"horizontal line (see {shot})")
-        self.assertEqual(set(down), {RED}, f"vertical line (see {shot})")
-        main_left, _, main_right, _ = main_box
-        self.assertLess(290, main_left, "the main window is not where these regions expect it")
-        beside = main_right + 10
-        for box in [(10, 40, 290, 390), (10, 410, 290, bottom - 10), (beside, 40, right - 10, 390),
-                    (beside, 410, right - 10, bottom - 10)]:
-            now, then = screen.rgb(shot, box), screen.rgb(before, box)
-            changed = sum(a != b for row_now, row_then in zip(now, then) for a, b in zip(row_now, row_then))
-            self.assertEqual(changed, 0, f"{changed} pixels of {box} are hidden by the overlay (see {shot})")
-            self.assertNotIn(KEY_COLOUR, {pixel for row in now for pixel in row})
+        table = dict.fromkeys(COORDINATES, "")
+        steps = [  # (boxes emptied first, point in the target, row written)
+            ({}, (90, 110), 1),
+            ({}, (300, 40), 2),
+            # Row 1 with an empty Y is free again: both of its boxes are written.
+            ({"Y坐标1": ""}, (50, 330), 1),
+        ]
+        for step, (emptied, point, row) in enumerate(steps, 1):
+            with self.subTest(point=point, row=row):
+                app.set_texts(emptied)
+                table.update(emptied)
+                main_box = self.open_overlay(app)
+                x, y = target.point(*point)
+                mouse_move(x, y)
+                app.wait_overlay_at(x, y, self.artifacts / f"overlay-{step}.png")
+                pressed = len(target.presses())
+                mouse_click(1)
+                self.assertEqual(app.wait_text("状态标签", f"坐标{row}写入成功！"), f"坐标{row}写入成功！")
+                table.update({f"X坐标{row}": str(x), f"Y坐标{row}": str(y)})
+                self.assertEqual(app.texts(*COORDINATES), table)
+                self.wait_closed(app, main_box)
+                target.mark()
+                presses = target.presses()[pressed:]
+                self.assertEqual([(p["button"], p["root_x"], p["root_y"]) for p in presses], [(1, x, y)])
 
     def test_other_buttons_and_esc_write_nothing(self):
         app = self.start_vornick()
-        _, overlay = self.open_overlay(app)
-        self.point_at(overlay, 640, 300)
+        main_box = self.open_overlay(app)
+        mouse_move(640, 300)
+        app.wait_overlay_at(640, 300, self.artifacts / "before-right-click.png")
         mouse_click(3)
         mouse_click(2)
-        # Both clicks are handled before the read-out shows the next point.
-        self.point_at(overlay, 650, 310)
+        # The overlay follows the pointer afterwards: it stayed open and goes on (and both clicks have been
+        # handled by then).
+        mouse_move(600, 250)
+        app.wait_overlay_at(600, 250, self.artifacts / "after-right-click.png")
+        self.assertTrue(app.overlay_open())
         self.assertEqual(app.text("X坐标1"), "")
 
-        # The lines cross under the pointer: the X window there is the overlay's.
-        overlay_x_window = xdotool("getmouselocation", "--shell").split("WINDOW=")[1].split()[0]
-        xdotool("windowactivate", "--sync", overlay_x_window)  # openbox may have given the focus elsewhere
-        press_keys("Escape")
-        self.wait_closed(app)
-        self.assertEqual(set(self.rows(app).values()), {""})
+        app.escape_overlay()
+        self.wait_closed(app, main_box)
+        self.assertEqual(set(app.texts(*COORDINATES).values()), {""})
         self.assertEqual(app.text("状态标签"), WAITING_STATUS)
 
-    def test_a_full_table_is_reported_and_left_alone(self):
-        app = self.start_vornick()
-        for row in range(1, 11):
-            app.set_text(f"X坐标{row}", str(row))
-            app.set_text(f"Y坐标{row}", "X坐标4" if row == 4 else "7")
-        table = self.rows(app)
-        _, overlay = self.open_overlay(app)
-        self.point_at(overlay, 500, 500)
+    def test_a_full_table_is_reported_and_left_alone_and_the_window_comes_back_under_its_message(self):
+        # Row 4 holds the boxes' own names: text, so occupied.
+        rows = {box: box if box.endswith("坐标4") else str(50 + i) for i, box in enumerate(COORDINATES)}
+        app = self.start_vornick(settings=table_file(rows))
+        self.assertEqual(app.texts(*COORDINATES), rows)
+        main_box = self.open_overlay(app)
+        mouse_move(500, 500)
+        app.wait_overlay_at(500, 500, self.artifacts / "overlay.png")
         mouse_click(1)
-
         box = app.message_box("警告:")
-        self.assertEqual(box["text"], "坐标已满，请开始运行！")
-        # The overlay closes while the message is still shown.
-        self.wait_closed(app)
-        self.assertEqual(app.text("状态标签"), "您已成功写入所有坐标，请点启动开始运行！")
-        self.assertEqual(self.rows(app), table)
-        app.press_ok("警告:")
+        try:
+            self.assertEqual((box["text"], box["buttons"]), ("坐标已满，请开始运行！", [app.OK_BUTTON]))
+            # The overlay closes while the message is still shown, and the main window comes back under it (a
+            # window manager does not restore a window whose modal transient is already up, so the box must
+            # not come first).
+            self.wait_closed(app, main_box)
+            self.assertEqual(app.text("状态标签"), FULL_STATUS)
+            self.assertEqual(app.texts(*COORDINATES), rows)
+        finally:
+            app.press_ok(box)
 
 
 if __name__ == "__main__":

@@ -1,32 +1,43 @@
-"""The harness's own instruments: the click target sees real clicks where they land, and the glyph
-check tells drawn Chinese text from boxes. Neither needs vornick.exe."""
+"""The harness's own instruments: the click target sees real clicks where they land, in the order they were
+made, and the glyph check tells drawn Chinese text from boxes. Neither needs the program."""
 
 import unittest
 
 import screen
-from vornick_driver import WineTestCase, click_at, mouse_click, mouse_move
+from desktop import click_at, mouse_click, mouse_move
+from harness import VornickTestCase
 
 
-class ClickTargetTest(WineTestCase):
-    def test_records_real_clicks_with_button_kind_and_place(self):
+class ClickTargetTest(VornickTestCase):
+    def test_records_real_clicks_with_button_and_place_in_order(self):
         target = self.start_click_target(box=(20, 30, 300, 200))
-        clicks = [((50, 60), 1), ((120, 80), 3), ((200, 150), 1)]
-        for (x, y), button in clicks:
-            click_at(*target.point(x, y), button)
-        presses = target.wait_presses(len(clicks))
-        # The border is one pixel: client coordinates are one less than the offsets into the box.
-        self.assertEqual([(p["button"], p["screen_x"], p["screen_y"]) for p in presses],
-                         [("left", 70, 90), ("right", 140, 110), ("left", 220, 180)])
-        self.assertEqual([(p["x"], p["y"]) for p in presses], [(49, 59), (119, 79), (199, 149)])
-        times = [p["t_ms"] for p in presses]
-        self.assertEqual(times, sorted(times))
+        clicks = [((50, 60), 1), ((120, 80), 3), ((200, 150), 1), ((298, 198), 3)]
+        for point, button in clicks:
+            click_at(*target.point(*point), button)
+        target.mark()
+        events = [e for e in target.events() if e["button"] != 2]
+        self.assertEqual([(e["event"], e["button"], e["root_x"], e["root_y"]) for e in events],
+                         [(kind, button, 20 + x, 30 + y) for (x, y), button in clicks
+                          for kind in ("press", "release")])
+        for stamp in ("ms", "received_ms"):
+            times = [e[stamp] for e in events]
+            self.assertEqual(times, sorted(times), stamp)
 
-    def test_second_press_of_a_quick_pair_is_a_double_click(self):
+    def test_a_double_click_is_two_presses_and_two_releases(self):
         target = self.start_click_target()
         mouse_move(*target.point(100, 100))
-        mouse_click(1, repeat=2)
-        presses = target.wait_presses(2)
-        self.assertEqual([p["event"] for p in presses], ["down", "dblclk"])
+        for button in (1, 3):
+            mouse_click(button, repeat=2)
+        target.mark()
+        self.assertEqual([(e["event"], e["button"]) for e in target.events() if e["button"] != 2],
+                         [("press", 1), ("release", 1)] * 2 + [("press", 3), ("release", 3)] * 2)
+
+    def test_clicks_beside_the_target_are_not_recorded(self):
+        target = self.start_click_target(box=(20, 30, 300, 200))
+        for x, y in [(19, 100), (100, 29), (320, 100), (100, 230)]:
+            click_at(x, y)
+        target.mark()
+        self.assertEqual(target.presses(), [])
 
 
 class GlyphCheckTest(unittest.TestCase):

@@ -1,146 +1,183 @@
-"""Runs of the real program into a target window: the clicks that land, the texts a person reads, the
-emergency stop Alt+A, and closing the window in the middle of it all.
+"""Runs of the program into a target window of another process: the clicks that land (button, presses,
+exact point, order, never early), the texts a person reads, the emergency stop Alt+A, and closing the window
+in the middle of it all.
 
-When a click was made is judged by the message time the target records (the tick count stamped on the
-input when it was synthesised), not by when the target got round to it; so spacings are exact."""
+When a click was made is judged by the time the target's system stamped on its press (the X server's time,
+or under Wine the tick count of the input), not by when the target read it. Timing is only checked for
+sanity here (never early); how precise it is belongs to bench/."""
 
+import json
+import statistics
 import time
 import unittest
 
-from vornick_driver import VornickTestCase, press_keys
+from desktop import wait_until
+from driver import LEFT, RIGHT, ms_between
+from harness import VornickTestCase
 
 KINDS = {  # index in the click-kind box: (button, presses per click)
-    0: ("left", 1),   # 左键单击
-    1: ("left", 2),   # 左键双击
-    2: ("right", 1),  # 右键单击
-    3: ("right", 2),  # 右键双击
+    0: (LEFT, 1),   # 左键单击
+    1: (LEFT, 2),   # 左键双击
+    2: (RIGHT, 1),  # 右键单击
+    3: (RIGHT, 2),  # 右键双击
 }
-SAME_CLICK_MS = 50  # the presses of one click are made together; any row delay here is longer
 STOPPED = "当前状态：已停止运行！"
 ENDED = "当前状态：循环结束！"
 
 
-def ms_between(earlier, later):
-    """later - earlier for two tick counts, across the 32-bit wrap."""
-    return (later - earlier + 2**31) % 2**32 - 2**31
-
-
-def fill_table(app, target, rows, loop_count, end_delay="1000"):
-    """rows: (point in the target, kind index, delay text) for rows 1, 2, ...; the other rows stay empty."""
+def fill_table(app, target, rows, loop_count, end_delay):
+    """rows: {row number: (point in the target, kind index, delay text)}; the other rows stay empty."""
     texts = {"循环次数编辑框": loop_count, "编辑框1": end_delay}
-    for n, (point, _, delay) in enumerate(rows, 1):
+    for n, (point, _, delay) in rows.items():
         x, y = target.point(*point)
         texts.update({f"X坐标{n}": str(x), f"Y坐标{n}": str(y), f"X坐标延时{n}": delay})
     app.set_texts(texts)
-    for n, (_, kind, _) in enumerate(rows, 1):
+    for n, (_, kind, _) in rows.items():
         if kind != 0:
             app.select(f"X坐标指令{n}", kind)
 
 
-def clicks(target):
-    """The clicks the target received, in order: dicts of button, at (screen point), presses, releases and
-    time (message time of the first press). Presses of one button at one point made together are one click."""
+def clicks(target, same_click_ms):
+    """The clicks the target received, in order: dicts of button, at (screen point), presses, releases, ms
+    (of the first press) and received_ms. Presses of one button at one point less than same_click_ms apart
+    (keep it below every delay of the run) are one click."""
     found = []
     for event in target.events():
-        if event["button"] == "middle":  # ours: see wait_received
+        if event["button"] == 2:  # the harness's markers
             continue
-        at = (event["screen_x"], event["screen_y"])
+        at = (event["root_x"], event["root_y"])
         last = found[-1] if found else None
-        if (event["event"] != "up" and
+        if (event["event"] == "press" and
                 (not last or (last["button"], last["at"]) != (event["button"], at)
-                 or ms_between(last["time"], event["message_time"]) > SAME_CLICK_MS)):
-            last = {"button": event["button"], "at": at, "presses": 0, "releases": 0, "time": event["message_time"]}
+                 or ms_between(last["ms"], event["ms"]) >= same_click_ms)):
+            last = {"button": event["button"], "at": at, "presses": 0, "releases": 0, "ms": event["ms"],
+                    "received_ms": event["received_ms"]}
             found.append(last)
-        last["releases" if event["event"] == "up" else "presses"] += 1
+        last["presses" if event["event"] == "press" else "releases"] += 1
     return found
 
 
+def early_clicks(got, waits):
+    """The clicks made before the delays in front of them had passed, counted from the first click: with
+    deadlines kept, click k is never earlier than the first plus the waits before it. A ms of slack for
+    whole-ms stamps."""
+    early = []
+    for k in range(1, len(got)):
+        due = sum(waits[:k])
+        made = ms_between(got[0]["ms"], got[k]["ms"])
+        if made < due - 1:
+            early.append((k + 1, made, due))
+    return early
+
+
 class RunTest(VornickTestCase):
-    def test_three_rows_are_clicked_in_order_with_their_kind_count_and_delay(self):
+    def test_rows_are_clicked_with_their_kind_place_count_and_delay(self):
         target = self.start_click_target()
         app = self.start_vornick()
-        rows = [((60, 70), 1, "300"), ((220, 90), 2, "500"), ((140, 300), 3, "400")]
-        end_delay = 600
+        # Every kind once; row 5 empty does not end the pass; row 6 at the target's far corner.
+        rows = {1: ((60, 70), 1, "150"), 2: ((220, 90), 2, "120"), 3: ((140, 300), 3, "100"),
+                6: ((358, 358), 0, "130")}
+        end_delay = 300
         fill_table(app, target, rows, loop_count="2", end_delay=str(end_delay))
 
         app.click_control("启动")
         target.wait_presses(1)
-        during = app.window()
+        minimised_during = wait_until(app.minimised, 30, "the window to minimise for the run")
         self.assertEqual(app.wait_text("状态标签", ENDED, timeout=120), ENDED)
-        after = app.window()
-        target.wait_received()
+        target.mark()
 
         # Loop count 2: each filled row twice in a row, and the pass twice.
         expected = []
         for _ in range(2):
-            for point, kind, delay in rows:
+            for point, kind, delay in rows.values():
                 button, presses = KINDS[kind]
-                expected += [{"button": button, "at": target.point(*point), "presses": presses, "releases": presses,
-                              "wait": int(delay)}] * 2
-            expected[-1] = {**expected[-1], "wait": int(rows[-1][2]) + end_delay}
-        got = clicks(target)
+                expected += [{"button": button, "at": target.point(*point), "presses": presses,
+                              "releases": presses, "wait": int(delay)}] * 2
+            expected[-1] = {**expected[-1], "wait": expected[-1]["wait"] + end_delay}
+        got = clicks(target, same_click_ms=50)
         self.assertEqual([{k: c[k] for k in ("button", "at", "presses", "releases")} for c in got],
                          [{k: e[k] for k in ("button", "at", "presses", "releases")} for e in expected])
-        for i, (click, following) in enumerate(zip(got, got[1:])):
-            self.assertGreaterEqual(ms_between(click["time"], following["time"]), expected[i]["wait"],
-                                    f"click {i + 2} came too soon after click {i + 1}")
+        self.assertEqual(early_clicks(got, [e["wait"] for e in expected]), [])
 
         self.assertEqual(app.text("标签1"), "当前循环次数：2")
         # 自动最小化 is checked at start: the window is down for the run and back up at its end.
-        self.assertEqual((during["minimised"], after["minimised"]), (1, 0))
+        self.assertTrue(minimised_during)
+        wait_until(lambda: not app.minimised(), 30, "the window to come back after the run")
 
-    def alt_a_stops_a_run_before_its_next_click(self, delay):
+    def test_a_10_ms_run_clicks_every_10_ms_as_received(self):
         target = self.start_click_target()
         app = self.start_vornick()
-        # The end delay too: with no wait anywhere, nothing but the runner itself can let Alt+A in.
-        fill_table(app, target, [((60, 70), 0, delay), ((220, 90), 0, delay), ((140, 300), 0, delay)],
-                   loop_count="1000", end_delay=delay)
+        # Two rows, five repeats, five passes, no end delay: 50 clicks, each followed by 10 ms.
+        fill_table(app, target, {1: ((100, 100), 0, "10"), 2: ((200, 200), 0, "10")}, loop_count="5",
+                   end_delay="0")
         app.click_control("启动")
-        target.wait_presses(20)
+        app.wait_text("状态标签", ENDED, timeout=120)
+        target.mark()
+        got = clicks(target, same_click_ms=5)
+        self.assertEqual(len(got), 50)
+        self.assertEqual([c["at"] for c in got],
+                         ([target.point(100, 100)] * 5 + [target.point(200, 200)] * 5) * 5)
+        self.assertEqual(early_clicks(got, [10] * 50), [])
 
-        watch = app.watch_text("状态标签", STOPPED)
-        target.focus()
-        press_keys("alt+a")
-        stopped_tick = watch.tick()
-        # The stop routine sets the stop flag, then waits a second before it shows the stopped status;
-        # the ten routines of one Alt+A take about ten seconds, after which the runner ends the run.
-        self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
-        target.wait_received()
-        flag_set_by = stopped_tick - 1000
-        # A little leeway for the two processes' readings of the tick count.
-        late = [ms_between(flag_set_by, p["message_time"]) for p in target.presses() if p["button"] != "middle"]
-        late = [ms for ms in late if ms > 20]
-        self.assertFalse(late, f"{len(late)} clicks made after Alt+A had stopped the run, the first "
-                               f"{late[:1]} ms after")
-        self.assertEqual(app.window()["minimised"], 0)
+        # For the record, not a test: the spacing as the target received the clicks.
+        received = [b["received_ms"] - a["received_ms"] for a, b in zip(got, got[1:])]
+        ordered = sorted(received)
+        summary = {"intervals": len(received), "p50_ms": statistics.median(received),
+                   "p99_ms": ordered[min(len(ordered) - 1, round(0.99 * (len(ordered) - 1)))],
+                   "min_ms": ordered[0], "max_ms": ordered[-1],
+                   # The stamps over the whole run, against 49 x 10 ms: the drift of the delays.
+                   "first_to_last_ms": ms_between(got[0]["ms"], got[-1]["ms"]),
+                   "all_ms": [round(v, 3) for v in received]}
+        (self.artifacts / "intervals.json").write_text(json.dumps(summary, indent=1))
+        print(f"\n  10 ms run as received: p50 {summary['p50_ms']:.3f} ms, p99 {summary['p99_ms']:.3f} ms, "
+              f"min {summary['min_ms']:.3f} ms, max {summary['max_ms']:.3f} ms over {len(received)} intervals; "
+              f"first to last click {summary['first_to_last_ms']} ms as stamped (490 ms due)")
 
-    def test_alt_a_stops_a_run_with_delays(self):
-        self.alt_a_stops_a_run_before_its_next_click("50")
+    def test_alt_a_stops_a_run_before_its_next_click(self):
+        # With delays of 0 the run has no wait at all in which anything else could let Alt+A in (the end
+        # delay too).
+        for delay in ("50", "0"):
+            with self.subTest(delay=delay):
+                target = self.start_click_target()
+                app = self.start_vornick()
+                fill_table(app, target, {1: ((60, 70), 0, delay), 2: ((220, 90), 0, delay),
+                                         3: ((140, 300), 0, delay)}, loop_count="1000", end_delay=delay)
+                app.click_control("启动")
+                target.wait_presses(20)
+                watch = app.watch_text("状态标签", STOPPED)
+                app.emergency_stop(target)
+                # The stop routine sets the stop flag, then waits a second before it shows the stopped status;
+                # the ten routines of one Alt+A take about ten seconds, after which the runner ends the run.
+                flag_set_by = watch.ms() - 1000
+                self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
+                target.mark()
+                # A little leeway for the readings of the clock.
+                late = [ms_between(flag_set_by, p["ms"]) for p in target.presses()]
+                late = [ms for ms in late if ms > 20]
+                self.assertFalse(late, f"{len(late)} clicks made after Alt+A had stopped the run, the first "
+                                       f"{late[:1]} ms after")
+                self.assertFalse(app.minimised())
+                app.close()
+                self.assertEqual(app.wait_exit(), 0)
+                target.stop()
 
-    def test_alt_a_stops_a_run_without_delays(self):
-        self.alt_a_stops_a_run_before_its_next_click("0")
-
-    def closing_during_a_run_exits_0_at_once(self, during_stop_sequence):
-        target = self.start_click_target()
-        app = self.start_vornick()
-        fill_table(app, target, [((60, 70), 0, "500"), ((220, 90), 0, "500")], loop_count="1000")
-        app.click_control("启动")
-        target.wait_presses(2)
-        if during_stop_sequence:
-            target.focus()
-            press_keys("alt+a")
-            app.wait_text("状态标签", STOPPED)
-
-        app.close()
-        closed = time.monotonic()
-        self.assertEqual(app.wait_exit(), 0)
-        self.assertLess(time.monotonic() - closed, 2.0, "the program took its time to end")
-
-    def test_closing_during_a_click_delay_exits_0_at_once(self):
-        self.closing_during_a_run_exits_0_at_once(during_stop_sequence=False)
-
-    def test_closing_during_the_stop_sequence_exits_0_at_once(self):
-        self.closing_during_a_run_exits_0_at_once(during_stop_sequence=True)
+    def test_closing_the_window_mid_run_exits_0_at_once(self):
+        for during in ("a click delay", "the stop sequence"):
+            with self.subTest(during=during):
+                target = self.start_click_target()
+                app = self.start_vornick()
+                fill_table(app, target, {1: ((60, 70), 0, "500"), 2: ((220, 90), 0, "500")},
+                           loop_count="1000", end_delay="1000")
+                app.click_control("启动")
+                target.wait_presses(2)
+                if during == "the stop sequence":
+                    app.emergency_stop(target)
+                    app.wait_text("状态标签", STOPPED)
+                app.close()
+                closed = time.monotonic()
+                self.assertEqual(app.wait_exit(), 0)
+                self.assertLess(time.monotonic() - closed, 2.0, "the program took its time to end")
+                target.stop()
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 #include "store/ini_text.h"
 
 namespace {

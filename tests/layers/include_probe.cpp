@@ -1,3 +1,3 @@
-// Compiled once per (layer, header) pair by the layer checks: it builds only
-// when the header is visible from that layer.
+// Compiled by each layer probe (cmake/layer_probes.cmake) against one layer's
+// include root; the probe reads whether the header was found.
 #include VORNICK_PROBE_HEADER

@@ -26,7 +26,7 @@ class FormEvents : public ::testing::Test {
   void Click(std::string_view control) { QTest::mouseClick(form.ControlWidget(control), Qt::LeftButton); }
   QMenuBar* Bar() { return form.window()->findChild<QMenuBar*>(); }
 
-  QtForm form{MainFormSpec()};
+  QtForm form{MainFormSpec(Toolkit::Qt)};
   RecordingSink sink;
 };
 

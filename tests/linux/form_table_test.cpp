@@ -39,7 +39,7 @@ bool IsWidgetOfKind(QWidget* w, ControlKind kind) {
 
 class FormTable : public ::testing::Test {
  protected:
-  const WindowSpec& layout = MainFormSpec();
+  const WindowSpec& layout = MainFormSpec(Toolkit::Qt);
   QtForm form{layout};
 };
 

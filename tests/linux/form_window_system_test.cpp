@@ -32,7 +32,7 @@ class FormWindowSystem : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.window()));
     windows.AttachMainWindow(main.window());
   }
-  QtForm main{MainFormSpec()};
+  QtForm main{MainFormSpec(Toolkit::Qt)};
   QtWindowSystem windows;
 };
 

@@ -23,7 +23,7 @@ class FormOnScreen : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
   }
   QRect Work() const { return form.window()->screen()->availableGeometry(); }
-  QtForm form{MainFormSpec()};
+  QtForm form{MainFormSpec(Toolkit::Qt)};
 };
 
 TEST_F(FormOnScreen, FirstShownCentredWithItsFrameOnTheAvailableArea) {
@@ -63,16 +63,6 @@ TEST_F(FormOnScreen, MinimisedAndRestoredThroughThePositionState) {
   EXPECT_TRUE(WaitUntil([&] { return !HasNetWmState(id, "_NET_WM_STATE_HIDDEN"); }));
   EXPECT_TRUE(WaitUntil([&] { return !form.window()->isMinimized(); }));
   EXPECT_TRUE(form.window()->isVisible());
-}
-
-TEST_F(FormOnScreen, APositionStateIsClampedAndWaitsForTheShowWhileHidden) {
-  form.Set(kMainWindow, Prop::PositionState, 9);
-  EXPECT_EQ(form.Get(kMainWindow, Prop::PositionState), kPositionMaximised);
-  form.Set(kMainWindow, Prop::PositionState, -4);
-  EXPECT_EQ(form.Get(kMainWindow, Prop::PositionState), kPositionNormal);
-  form.Set(kMainWindow, Prop::PositionState, kPositionMinimised);
-  EXPECT_FALSE(form.window()->isVisible());
-  EXPECT_EQ(form.Get(kMainWindow, Prop::Visible), 0);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // Helpers of the input and wait tests: waiting for Qt events without a
-// timed assertion, and a second X connection that plays another client.
+// timed assertion, and second X connections that play other clients: a
+// keyboard and a program that holds Alt+A.
 #pragma once
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 
 #include "platform/linux/x11_display.h"
+#include "platform/linux/xlib.h"
 
 namespace vornick::x11::testing {
 
@@ -35,5 +39,53 @@ inline void RunInsideMainLoop(const std::function<void()>& body) {
   });
   QCoreApplication::exec();
 }
+
+// Keys sent with XTest from a connection of the test, as another program would.
+class Keyboard {
+ public:
+  Keyboard() : display_(OpenOwnConnection()) {}
+  ~Keyboard() { SetLocks(0); }
+  Display* get() const { return display_.get(); }
+
+  // Presses the keys in order and releases them in reverse.
+  void Chord(std::initializer_list<KeySym> keys) {
+    for (KeySym k : keys) XTestFakeKeyEvent(get(), XKeysymToKeycode(get(), k), True, CurrentTime);
+    for (auto k = std::rbegin(keys); k != std::rend(keys); ++k)
+      XTestFakeKeyEvent(get(), XKeysymToKeycode(get(), *k), False, CurrentTime);
+    XSync(get(), False);
+  }
+  void Release(KeySym key) {
+    XTestFakeKeyEvent(get(), XKeysymToKeycode(get(), key), False, CurrentTime);
+    XSync(get(), False);
+  }
+  // CapsLock and NumLock on or off, as the bits of LockMask and NumLockMask().
+  void SetLocks(unsigned mask) {
+    XkbLockModifiers(get(), XkbUseCoreKbd, LockMask | NumLockMask(), mask);
+    XSync(get(), False);
+  }
+  unsigned NumLockMask() const { return XkbKeysymToModifiers(get(), XK_Num_Lock); }
+
+ private:
+  DisplayConnection display_;
+};
+
+// Another client that holds Alt+A in every lock variant, as a desktop
+// shortcut of another program would.
+class ForeignGrab {
+ public:
+  explicit ForeignGrab(bool on) {
+    if (!on) return;
+    display_ = OpenOwnConnection();
+    Display* d = display_.get();
+    const KeyCode a = XKeysymToKeycode(d, XK_a);
+    const unsigned num_lock = XkbKeysymToModifiers(d, XK_Num_Lock);
+    for (unsigned locks : {0u, unsigned{LockMask}, num_lock, LockMask | num_lock})
+      XGrabKey(d, a, Mod1Mask | locks, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+    XSync(d, False);
+  }
+
+ private:
+  DisplayConnection display_;
+};
 
 }  // namespace vornick::x11::testing

@@ -139,7 +139,7 @@ class Overlay : public ::testing::Test {
 
   QRect WorkArea() const { return main.window()->screen()->availableGeometry(); }
 
-  QtForm main{MainFormSpec()};
+  QtForm main{MainFormSpec(Toolkit::Qt)};
   QtWindowSystem windows;
   X11Input input{[this] { return main.Alive(); }};
   PosixFiles files;

@@ -1,4 +1,4 @@
-// PacedDelay on the real clock inside Qt's event loop.
+// PacedDelay inside Qt's event loop when Qt closes in ways of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
-#include <thread>
 
 #include "input_test_support.h"
 #include "platform/linux/x11_input.h"
@@ -17,68 +16,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using testing::RunInsideMainLoop;
 
-// Waits right after one another keep one schedule (the end delay after a
-// row's delay): each ends after the sum of the delays so far, never before.
-// A wait after a pause counts from its call.
-TEST(X11PacedDelay, NeverReturnsEarly) {
-  X11Input input([] { return true; });
-  const auto start = Clock::now();
-  std::chrono::milliseconds due{0};
-  for (int i = 0; i < 40; ++i) {
-    const int ms = 1 + i % 13;
-    due += std::chrono::milliseconds(ms);
-    ASSERT_TRUE(input.PacedDelay(ms));
-    ASSERT_GT(Clock::now() - start, due) << "wait " << i << " of " << ms << " ms";
-  }
-  for (int i = 0; i < 5; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));  // off the schedule
-    const auto called = Clock::now();
-    ASSERT_TRUE(input.PacedDelay(2));
-    ASSERT_GT(Clock::now() - called, std::chrono::milliseconds(2)) << "after a pause, wait " << i;
-  }
-}
-
-TEST(X11PacedDelay, NothingIsDispatchedWithoutADelay) {
-  X11Input input([] { return true; });
-  QObject context;
-  bool fired = false;
-  QTimer::singleShot(0, &context, [&] { fired = true; });
-  for (int ms : {0, -5}) EXPECT_TRUE(input.PacedDelay(ms));
-  EXPECT_FALSE(fired);
-}
-
-TEST(X11PacedDelay, EventsKeepFlowingAndNestedWaitsKeepTheirOwnDeadline) {
-  X11Input input([] { return true; });
-  QTimer ticker;
-  int ticks = 0;
-  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-  ticker.start(5);
-  // A handler that waits inside the outer wait, as the stop sequence does inside a run.
-  bool inner_returned = false;
-  Clock::time_point inner_end;
-  QObject context;
-  QTimer::singleShot(10, &context, [&] {
-    inner_returned = input.PacedDelay(30);
-    inner_end = Clock::now();
-  });
-  Clock::time_point start, end;
-  bool outer_returned = false;
-  RunInsideMainLoop([&] {
-    QTimer::singleShot(5000, &context, [] { QCoreApplication::quit(); });  // ends a wait that never wakes
-    start = Clock::now();
-    outer_returned = input.PacedDelay(100);
-    end = Clock::now();
-  });
-  EXPECT_TRUE(outer_returned);
-  EXPECT_GE(ticks, 2);
-  EXPECT_TRUE(inner_returned);
-  EXPECT_GT(end - start, std::chrono::milliseconds(100));
-  EXPECT_LT(inner_end, end);
-}
-
-// The main window goes away in the middle of a long wait, with or without
-// Qt quitting on its last window: the wait ends with false, and every later
-// wait does too, without sleeping or spinning to its deadline.
+// Qt's other ways of closing in the middle of a long wait (the usual one, a
+// close that quits on the last window, is in the Input contract): without
+// quitting on the last window, and a quit with the window still there. The
+// wait ends with false, and every later wait does too, without sleeping or
+// spinning to its deadline.
 struct Closing {
   const char* name;
   bool quit_on_last_window_closed;
@@ -125,8 +67,7 @@ TEST_P(X11PacedDelayClosing, WaitsEndWhenTheProgramCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, X11PacedDelayClosing,
-                         ::testing::Values(Closing{"CloseQuitsOnLastWindow", true, false},
-                                           Closing{"CloseWithoutQuitting", false, false}, Closing{"Quit", true, true}),
+                         ::testing::Values(Closing{"CloseWithoutQuitting", false, false}, Closing{"Quit", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The mouse's raw buttons as the capture device hears them, with XTest input,
-// which XInput2 reports like a person's: quick clicks, the three buttons
-// under either hand's mapping, a button down at opening, and a stopped device.
+// What the X11 raw buttons alone must show, as the capture device hears them
+// (the port's promises are in the raw-buttons contract): quick clicks from
+// another client while the program sleeps in Qt's loop, and a mapping changed
+// while the overlay is open.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -60,19 +60,6 @@ class RawMouseTest : public ::testing::Test {
   CaptureDevice mouse{"输入设备1", windows, sink};
 };
 
-TEST_F(RawMouseTest, AQuickClickIsReportedAtOnceAndItsReleaseAtThePolls) {
-  mouse.SetPollPeriod(60'000);  // no poll comes during the test: the press is reported by itself
-  ASSERT_TRUE(mouse.Initialise());
-  ClickAt(spot);
-  ASSERT_TRUE(WaitUntil([&] { return !sink.reported.empty(); }));
-  EXPECT_EQ(sink.reported, (Reported{{256, 2}}));
-
-  mouse.SetPollPeriod(30);
-  WaitUntil([&] { return sink.reported.size() >= 3; });
-  LetPollsRun();
-  EXPECT_EQ(sink.reported, (Reported{{256, 2}, {256, 1}, {256, 0}}));
-}
-
 TEST_F(RawMouseTest, EveryOneOfManyQuickClicksFromAnotherClientIsSeenOnce) {
   mouse.SetPollPeriod(30);
   ASSERT_TRUE(mouse.Initialise());
@@ -112,69 +99,15 @@ TEST_F(RawMouseTest, EveryOneOfManyQuickClicksFromAnotherClientIsSeenOnce) {
               kClicks);
 }
 
-struct ButtonCase {
-  const char* name;
-  bool left_handed;
-  bool mapped_after_opening;  // the user swaps the buttons while the overlay is open
-  unsigned physical;
-  std::int32_t index;
-  friend void PrintTo(const ButtonCase& c, std::ostream* out) { *out << c.name; }
-};
-
-class RawMouseButtons : public RawMouseTest, public ::testing::WithParamInterface<ButtonCase> {};
-
-TEST_P(RawMouseButtons, EachPhysicalButtonIsReportedAsTheButtonItIsForTheUser) {
-  const ButtonCase& c = GetParam();
+TEST_F(RawMouseTest, AMappingChangedWhileOpenIsFollowed) {
   mouse.SetPollPeriod(30);
-  std::optional<testing::PointerMapping> mapping;
-  if (!c.mapped_after_opening) mapping.emplace(c.left_handed);
   ASSERT_TRUE(mouse.Initialise());
-  if (c.mapped_after_opening) mapping.emplace(c.left_handed);
-  ASSERT_TRUE(mapping->set());
+  testing::PointerMapping left_handed(true);
+  ASSERT_TRUE(left_handed.set());
   LetPollsRun();  // the mapping's notice arrives
-  ClickAt(spot, c.physical);
+  ClickAt(spot, 3);
   ASSERT_TRUE(WaitUntil([&] { return !sink.reported.empty(); }));
-  EXPECT_EQ(sink.reported.front(), std::make_pair(c.index, 2));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    RawMouse, RawMouseButtons,
-    ::testing::Values(ButtonCase{"RightHandedLeft", false, false, 1, 256},
-                      ButtonCase{"RightHandedRight", false, false, 3, 257},
-                      ButtonCase{"RightHandedMiddle", false, false, 2, 258},
-                      ButtonCase{"LeftHandedRight", true, false, 3, 256},
-                      ButtonCase{"LeftHandedLeft", true, false, 1, 257},
-                      ButtonCase{"LeftHandedMiddle", true, false, 2, 258},
-                      ButtonCase{"SwappedWhileOpenRight", true, true, 3, 256}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(RawMouseTest, AButtonDownAtOpeningCountsOnlyAfterItsRelease) {
-  mouse.SetPollPeriod(30);
-  testing::PressButton(1);
-  ASSERT_TRUE(mouse.Initialise());
-  LetPollsRun();
-  testing::ReleaseButton(1);
-  LetPollsRun();
-  EXPECT_TRUE(sink.reported.empty());
-
-  ClickAt(spot);
-  ASSERT_TRUE(WaitUntil([&] { return !sink.reported.empty(); }));
-  EXPECT_EQ(sink.reported.front(), std::make_pair(256, 2));
-}
-
-TEST_F(RawMouseTest, StoppedOrUnselectedItReportsNothing) {
-  mouse.SetPollPeriod(30);
-  ASSERT_TRUE(mouse.Initialise());
-  mouse.Select(false);
-  ClickAt(spot);
-  LetPollsRun();
-  EXPECT_TRUE(sink.reported.empty());
-
-  mouse.Select(true);
-  mouse.Stop();
-  ClickAt(spot);
-  LetPollsRun();
-  EXPECT_TRUE(sink.reported.empty());
+  EXPECT_EQ(sink.reported.front(), std::make_pair(256, 2)) << "the physical right button is now the primary one";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Linux adapter tests run inside one QApplication on a real X display
-// (scripts/x11-env makes a virtual one with a window manager and a bus).
+// (scripts/x11-env makes a virtual one with a window manager and a bus, from
+// scripts/lib/x11-session).
 #include <gtest/gtest.h>
 
 #include <QApplication>

@@ -22,7 +22,7 @@ class AppFixture : public ::testing::Test {
   void StartUp() { app.OnEvent(kMainWindow, Event::Created, 0, 0); }
 
   FakeSystem system;
-  FakeForm form{MainFormSpec(), system};
+  FakeForm form{MainFormSpec(Toolkit::Win32), system};
   App app{form, system, system, system};
   ProgramState& state = app.state();
 };

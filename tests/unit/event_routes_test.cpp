@@ -21,7 +21,7 @@ TEST(EventRoutes, EveryRouteNamesAControlOfItsWindow) {
     const char* window;
     const WindowSpec& form;
     std::vector<RoutedEvent> routes;
-  } tables[] = {{"main window", MainFormSpec(), MainWindowRoutes()},
+  } tables[] = {{"main window", MainFormSpec(Toolkit::Win32), MainWindowRoutes()},
                 {"overlay", CaptureFormSpec(), CaptureOverlayRoutes()}};
   for (const auto& table : tables) {
     EXPECT_FALSE(table.routes.empty()) << table.window;
@@ -36,12 +36,12 @@ TEST(EventRoutes, EveryRouteNamesAControlOfItsWindow) {
 TEST(EventRoutes, MenuEventsNameMenuItemsAndTicksNameTimers) {
   for (const RoutedEvent& route : MainWindowRoutes()) {
     if (route.event == Event::MenuSelected) {
-      EXPECT_GE(MainFormSpec().MenuId(route.control), 0) << route.control;
+      EXPECT_GE(MainFormSpec(Toolkit::Win32).MenuId(route.control), 0) << route.control;
     }
     if (route.event == Event::Tick) {
-      const int id = MainFormSpec().ControlId(route.control);
+      const int id = MainFormSpec(Toolkit::Win32).ControlId(route.control);
       ASSERT_GE(id, 0) << route.control;
-      EXPECT_EQ(MainFormSpec().controls[id - kFirstControlId].kind, ControlKind::Timer) << route.control;
+      EXPECT_EQ(MainFormSpec(Toolkit::Win32).controls[id - kFirstControlId].kind, ControlKind::Timer) << route.control;
     }
   }
 }

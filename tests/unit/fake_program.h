@@ -17,7 +17,7 @@ namespace vornick::testing {
 
 struct FakeProgram {
   FakeSystem system;
-  FakeForm form{MainFormSpec(), system};
+  FakeForm form{MainFormSpec(Toolkit::Win32), system};
   App app{form, system, system, system};
   ProgramState& state = app.state();
   PointTable table{form};

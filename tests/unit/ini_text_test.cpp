@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 
 namespace vornick {
 namespace {

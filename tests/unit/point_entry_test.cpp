@@ -16,9 +16,8 @@ namespace {
 class PointEntryTest : public ::testing::Test {
  protected:
   testing::FakeSystem system;
-  testing::FakeForm form{MainFormSpec(), system};
-  ProgramState state;
-  Ports ports{form, system, system, system, state};
+  testing::FakeForm form{MainFormSpec(Toolkit::Win32), system};
+  Ports ports{form, system, system, system};
   PointTable table{form};
 
   // The overlay's device, open; the calls of its opening are forgotten.

@@ -11,7 +11,7 @@ namespace {
 class PointTableTest : public ::testing::Test {
  protected:
   testing::FakeSystem system;
-  testing::FakeForm form{MainFormSpec(), system};
+  testing::FakeForm form{MainFormSpec(Toolkit::Win32), system};
   PointTable table{form};
 
   void Fill(int row, const char* x, const char* y) {

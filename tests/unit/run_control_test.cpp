@@ -100,7 +100,7 @@ TEST(RunControl, StartupRegistersAltAAndSaysWhenItCannot) {
     FakeSystem system;
     system.hotkey_registration_works = c.registration_works;
     system.hotkey_hook_works = c.hook_works;
-    FakeForm form{MainFormSpec(), system};
+    FakeForm form{MainFormSpec(Toolkit::Win32), system};
     App app{form, system, system, system};
     system.SetSink(&app);
     app.OnEvent(kMainWindow, Event::Created, 0, 0);

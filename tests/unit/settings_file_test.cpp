@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app_fixture.h"
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 
 namespace vornick {
 namespace {

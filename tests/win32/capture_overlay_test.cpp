@@ -79,7 +79,7 @@ void SendButton(DWORD flags) {
 class CaptureOverlayWin32 : public ::testing::Test {
  protected:
   void SetUp() override {
-    form = Win32Form::Create(MainFormSpec());
+    form = Win32Form::Create(MainFormSpec(Toolkit::Win32));
     ASSERT_TRUE(form);
     system.AttachMainWindow(form->hwnd());
     app = std::make_unique<App>(*form, system, system, system);
@@ -109,7 +109,7 @@ class CaptureOverlayWin32 : public ::testing::Test {
       const HWND overlay = Overlay();
       return overlay != nullptr && step(overlay);
     });
-    const HWND picture = GetDlgItem(form->hwnd(), MainFormSpec().ControlId("准星"));
+    const HWND picture = GetDlgItem(form->hwnd(), MainFormSpec(Toolkit::Win32).ControlId("准星"));
     PostMessageW(picture, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     PostMessageW(picture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     // The press handler returns only once the overlay has closed.

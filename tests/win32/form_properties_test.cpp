@@ -1,5 +1,6 @@
-// Property semantics of the form adapter on small test windows: timers,
-// position state, always-on-top, colours, Esc, DPI changes.
+// What only the Win32 form adapter must show on small test windows (the
+// property rules are in the Form contract): position states on the shown
+// window, colours in the drawing, Esc, DPI changes, the modal loop.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,86 +54,20 @@ class TestForm : public ::testing::Test {
     form.reset();
     PumpFor(0ms);
   }
-  int Ticks(std::string_view timer) const { return sink->Count(timer, Event::Tick); }
-  // Writes `period` to the timer every 50 ms for `duration`, pumping meanwhile.
-  void KeepWriting(std::string_view timer, std::int32_t a, std::int32_t b, std::chrono::milliseconds duration) {
-    const auto end = std::chrono::steady_clock::now() + duration;
-    for (bool first = true; std::chrono::steady_clock::now() < end; first = !first) {
-      form->Set(timer, Prop::TimerPeriod, first ? a : b);
-      PumpFor(50ms);
-    }
-  }
   std::unique_ptr<Win32Form> form;
   std::unique_ptr<RecordingSink> sink;
 };
 
-TEST_F(TestForm, TimerOfTheTableRunsFromCreation) {
-  EXPECT_EQ(form->Get("快钟", Prop::TimerPeriod), 1);
-  EXPECT_TRUE(PumpUntil([&] { return Ticks("快钟") >= 3; }));
-  EXPECT_EQ(Ticks("钟"), 0);
-}
-
-TEST_F(TestForm, TimerPeriodReadsBackAsWritten) {
-  struct Case {
-    std::int32_t written, read;
-  };
-  for (const Case c : {Case{1000, 1000}, Case{-5, 0}, Case{250, 250}, Case{0, 0}, Case{INT32_MIN, 0}}) {
-    form->Set("钟", Prop::TimerPeriod, c.written);
-    EXPECT_EQ(form->Get("钟", Prop::TimerPeriod), c.read) << c.written;
-  }
-}
-
-TEST_F(TestForm, PositivePeriodTicksAndZeroStops) {
-  form->Set("钟", Prop::TimerPeriod, 30);
-  ASSERT_TRUE(PumpUntil([&] { return Ticks("钟") >= 3; }));
-  form->Set("钟", Prop::TimerPeriod, 0);
-  PumpFor(50ms);  // a tick already queued may still arrive
-  const int stopped_at = Ticks("钟");
-  PumpFor(400ms);
-  EXPECT_EQ(Ticks("钟"), stopped_at);
-}
-
-TEST_F(TestForm, NegativePeriodStopsLikeZero) {
-  form->Set("钟", Prop::TimerPeriod, 30);
-  ASSERT_TRUE(PumpUntil([&] { return Ticks("钟") >= 1; }));
-  form->Set("钟", Prop::TimerPeriod, -30);
-  PumpFor(50ms);
-  const int stopped_at = Ticks("钟");
-  PumpFor(400ms);
-  EXPECT_EQ(Ticks("钟"), stopped_at);
-}
-
-TEST_F(TestForm, WritingTheSamePeriodDoesNotRestartTheTimer) {
-  // Rewritten every 50 ms: a restart would push the first tick out forever.
-  KeepWriting("钟", 300, 300, 2500ms);
-  EXPECT_GE(Ticks("钟"), 2);
-}
-
-TEST_F(TestForm, WritingAnotherPeriodRestartsTheTimer) {
-  // Each write of a different period restarts it, first tick one period later.
-  KeepWriting("钟", 1500, 1600, 2500ms);
-  EXPECT_EQ(Ticks("钟"), 0);
-  EXPECT_TRUE(PumpUntil([&] { return Ticks("钟") >= 1; }));
-}
-
-TEST_F(TestForm, PositionStateWaitsWhileHiddenAndActsWhileShown) {
+// What each state does to a shown window (the clamping and the wait while
+// hidden are in the Form contract).
+TEST_F(TestForm, PositionStateActsOnTheShownWindow) {
   const HWND w = form->hwnd();
   form->Set("TestWindow", Prop::PositionState, 2);
-  PumpFor(100ms);
-  EXPECT_FALSE(IsWindowVisible(w));
-  EXPECT_FALSE(IsIconic(w));
-  EXPECT_EQ(form->Get("TestWindow", Prop::PositionState), 2);
-
   form->Show();  // the stored state applies on the first show
   EXPECT_TRUE(PumpUntil([&] { return IsIconic(w) != FALSE; }));
 
   form->Set("TestWindow", Prop::PositionState, 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w) && IsWindowVisible(w); }));
-
-  form->Set("TestWindow", Prop::PositionState, 9);  // clamped
-  EXPECT_EQ(form->Get("TestWindow", Prop::PositionState), 3);
-  form->Set("TestWindow", Prop::PositionState, -4);  // clamped to 0
-  EXPECT_EQ(form->Get("TestWindow", Prop::PositionState), 0);
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(w) && !IsIconic(w); }));
 
   form->Set("TestWindow", Prop::PositionState, 1);
@@ -160,16 +95,6 @@ TEST_F(TestForm, MaximisedCoversTheWorkAreaOfItsMonitor) {
   PumpFor(1000ms);
   GetWindowRect(form->hwnd(), &r);
   EXPECT_TRUE(EqualRect(&r, &work)) << r.left << "," << r.top << " " << r.right << "x" << r.bottom;
-}
-
-TEST_F(TestForm, AlwaysOnTopTogglesTheTopmostStyle) {
-  const HWND w = form->hwnd();
-  form->Show();
-  for (const std::int32_t on : {1, 0, 1, 0}) {
-    form->Set("TestWindow", Prop::AlwaysOnTop, on);
-    EXPECT_EQ((GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, on == 1);
-    EXPECT_EQ(form->Get("TestWindow", Prop::AlwaysOnTop), on);
-  }
 }
 
 TEST_F(TestForm, ControlColoursReachTheirDrawing) {
@@ -201,20 +126,6 @@ TEST_F(TestForm, ControlColoursReachTheirDrawing) {
   EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
   EXPECT_EQ(GetTextColor(dc), Rgb(255, 0, 0));
   DeleteDC(dc);
-}
-
-TEST_F(TestForm, PlacesAreWrittenAndReadInPixels) {
-  form->Set("标签", Prop::Left, 37);
-  form->Set("标签", Prop::Top, 61);
-  form->Set("标签", Prop::Width, 222);
-  form->Set("标签", Prop::Height, 33);
-  const RECT r = PlaceOf(form->ControlWindow("标签"));
-  EXPECT_EQ(r.left, 37);
-  EXPECT_EQ(r.top, 61);
-  EXPECT_EQ(r.right - r.left, 222);
-  EXPECT_EQ(r.bottom - r.top, 33);
-  EXPECT_EQ(form->Get("标签", Prop::Left), 37);
-  EXPECT_EQ(form->Get("标签", Prop::Height), 33);
 }
 
 TEST_F(TestForm, DpiChangeRescalesTheWindowAndEveryControl) {

@@ -1,6 +1,6 @@
 // The system's code page 936 table against the same cases and digest as the
 // iconv implementation's native test: the two agree byte for byte.
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -11,17 +11,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Key presses and releases, synthesised as from the keyboard: {key, 0 or KEYEVENTF_KEYUP}.
+// Key presses and releases, synthesised as from the keyboard.
 void Keys(std::initializer_list<std::pair<WORD, DWORD>> events) {
-  std::vector<INPUT> inputs;
-  for (const auto& [key, flags] : events) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = flags;
-    inputs.push_back(input);
-  }
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+  ASSERT_EQ(SendKeys(events), events.size());
 }
 
 // The main window of a program: a plain window, the real System adapter and
@@ -77,39 +69,20 @@ TEST_F(HotkeyRelayTest, ClosingTheWindowDuringTheStopSequenceAbandonsIt) {
   EXPECT_TRUE(form.text_writes.empty()) << form.text_writes.front();  // nothing after the close
 }
 
-struct PressCase {
-  const char* name;
-  bool alt_a_taken;  // another window already holds Alt+A: the keyboard hook stands in
-};
-
-TEST_F(HotkeyRelayTest, AltAReachesTheDispatchThroughThePendingHotkeyCheck) {
-  for (const PressCase c : {PressCase{"registered", false}, PressCase{"hooked", true}}) {
-    SCOPED_TRACE(c.name);
+// Which way Alt+A is watched (that a press raises Feedback either way is in
+// the Input contract): only a successful registration can be unregistered.
+TEST(HotkeyRegistration, TheSystemsHotkeyUnlessAnotherWindowHoldsIt) {
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "held by another window" : "free");
     TestWindow main_window, other;
-    Win32System sys;
-    MapForm frm{main_window.hwnd()};
-    App program{frm, sys, sys, sys};
-    if (c.alt_a_taken) {
+    Win32System system;
+    if (taken) {
       ASSERT_TRUE(RegisterHotKey(other.hwnd(), 1, MOD_ALT, 'A'));
     }
-    sys.AttachMainWindow(main_window.hwnd());
-    sys.SetEventSink(&program);
-    program.OnEvent(kMainWindow, Event::Created, 0, 0);
-    ASSERT_EQ(program.state().hotkey_id, 33001);
-    int calls = 0;
-    program.state().stop_handler = [&] { ++calls; };
-
-    Keys({{VK_MENU, 0}, {'A', 0}, {'A', KEYEVENTF_KEYUP}, {VK_MENU, KEYEVENTF_KEYUP}});
-    // Only the hotkey check, as between two clicks with no delay.
-    const LONGLONG start = Ticks();
-    while (calls == 0 && MillisecondsSince(start) < 10000) {
-      sys.HandlePendingHotkey();
-      Sleep(1);
-    }
-    EXPECT_EQ(calls, 10);
-    // Which way it came: only a successful registration can be unregistered.
-    EXPECT_EQ(UnregisterHotKey(main_window.hwnd(), 33001) != FALSE, !c.alt_a_taken);
-    if (c.alt_a_taken) UnregisterHotKey(other.hwnd(), 1);
+    system.AttachMainWindow(main_window.hwnd());
+    EXPECT_TRUE(system.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
+    EXPECT_EQ(UnregisterHotKey(main_window.hwnd(), 33001) != FALSE, !taken);
+    if (taken) UnregisterHotKey(other.hwnd(), 1);
   }
 }
 

@@ -41,7 +41,7 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     DWORD error = 0;
-    form = Win32Form::Create(MainFormSpec(), &error);
+    form = Win32Form::Create(MainFormSpec(Toolkit::Win32), &error);
     ASSERT_TRUE(form) << "error " << error;
     sink = std::make_unique<RecordingSink>(*form);
     form->SetSink(sink.get());
@@ -51,10 +51,10 @@ class MainWindow : public ::testing::Test {
     form.reset();
     testing::PumpFor(0ms);
   }
-  HWND Child(std::string_view name) const { return GetDlgItem(form->hwnd(), MainFormSpec().ControlId(name)); }
+  HWND Child(std::string_view name) const { return GetDlgItem(form->hwnd(), MainFormSpec(Toolkit::Win32).ControlId(name)); }
   int Scaled(int v) const { return ScaleToDpi(v, dpi); }
 
-  const WindowSpec& layout = MainFormSpec();
+  const WindowSpec& layout = MainFormSpec(Toolkit::Win32);
   std::unique_ptr<Win32Form> form;
   std::unique_ptr<RecordingSink> sink;
   UINT dpi = kDesignDpi;

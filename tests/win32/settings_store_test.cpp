@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/main_form.h"
 #include "fakes/fake_form.h"
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 #include "platform/win32/settings_io.h"
 #include "platform/win32/text.h"
 #include "temp_folder.h"
@@ -59,7 +59,7 @@ class SettingsStoreTest : public ::testing::Test {
   testing::TempFolder documents{L"文档"};
   const std::string file = documents.File("重要配置.ini");
   RealFilesSystem system{documents.path()};
-  testing::FakeForm form{MainFormSpec(), system};
+  testing::FakeForm form{MainFormSpec(Toolkit::Win32), system};
   App app{form, system, system, system};
 };
 

@@ -4,6 +4,7 @@ namespace vornick::win32::testing {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VornickTestWindow";
+constexpr UINT kPostedFunction = WM_APP + 1;
 
 void RegisterTestClass(WNDPROC proc) {
   static const bool registered = [proc] {
@@ -47,7 +48,20 @@ LRESULT CALLBACK TestWindow::Proc(HWND window, UINT message, WPARAM wparam, LPAR
         self->buttons.push_back({message, static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))});
         return 0;
       case WM_APP: ++self->app_messages; return 0;
-      case WM_TIMER: ++self->timer_ticks; return 0;
+      case kPostedFunction: {
+        if (self->posted_.empty()) return 0;
+        const std::function<void()> fn = std::move(self->posted_.front());
+        self->posted_.pop_front();
+        fn();
+        return 0;
+      }
+      case WM_TIMER:
+        if (self->timers_.count(wparam) != 0) {
+          self->RunTimer(wparam);
+          return 0;
+        }
+        ++self->timer_ticks;
+        return 0;
       case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) != SC_KEYMENU) break;
         ++self->key_menu_requests;
@@ -56,6 +70,27 @@ LRESULT CALLBACK TestWindow::Proc(HWND window, UINT message, WPARAM wparam, LPAR
     }
   }
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void TestWindow::Post(std::function<void()> fn) {
+  posted_.push_back(std::move(fn));
+  PostMessageW(hwnd_, kPostedFunction, 0, 0);
+}
+
+void TestWindow::StartTimer(UINT ms, std::function<void()> fn, bool repeat) {
+  const UINT_PTR id = next_timer_++;
+  timers_[id] = {std::move(fn), repeat};
+  SetTimer(hwnd_, id, ms, nullptr);
+}
+
+void TestWindow::RunTimer(UINT_PTR id) {
+  // A copy: the function may wait, and its own timer may come round inside.
+  Timer timer = timers_[id];
+  if (!timer.repeat) {
+    KillTimer(hwnd_, id);
+    timers_.erase(id);
+  }
+  timer.fn();
 }
 
 LONGLONG Ticks() {
@@ -87,6 +122,18 @@ std::int32_t MapForm::Get(std::string_view control, Prop prop) const {
 
 void MapForm::Set(std::string_view control, Prop prop, std::int32_t value) {
   props_[{std::string(control), prop}] = value;
+}
+
+UINT SendKeys(std::initializer_list<std::pair<WORD, DWORD>> events) {
+  std::vector<INPUT> inputs;
+  for (const auto& [key, flags] : events) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  }
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 }  // namespace vornick::win32::testing

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -30,6 +33,12 @@ class TestWindow {
   HWND hwnd() const { return hwnd_; }
   bool alive() const { return IsWindow(hwnd_) != FALSE; }
 
+  // Runs `fn` when its message is dispatched.
+  void Post(std::function<void()> fn);
+  // Runs `fn` from a timer of this window: once after `ms`, or every `ms`.
+  void After(UINT ms, std::function<void()> fn) { StartTimer(ms, std::move(fn), false); }
+  void Every(UINT ms, std::function<void()> fn) { StartTimer(ms, std::move(fn), true); }
+
   std::vector<Button> buttons;  // every mouse-button message
   int app_messages = 0;         // WM_APP
   int timer_ticks = 0;          // WM_TIMER
@@ -37,8 +46,21 @@ class TestWindow {
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void StartTimer(UINT ms, std::function<void()> fn, bool repeat);
+  void RunTimer(UINT_PTR id);
   HWND hwnd_ = nullptr;
+  std::deque<std::function<void()>> posted_;
+  struct Timer {
+    std::function<void()> fn;
+    bool repeat;
+  };
+  std::map<UINT_PTR, Timer> timers_;
+  UINT_PTR next_timer_ = 100;  // below: the tests' own SetTimer ids
 };
+
+// Key presses and releases, synthesised as from the keyboard: {key, 0 or
+// KEYEVENTF_KEYUP}. Returns how many the system took.
+UINT SendKeys(std::initializer_list<std::pair<WORD, DWORD>> events);
 
 // Milliseconds on the performance counter since `start_ticks`.
 double MillisecondsSince(LONGLONG start_ticks);

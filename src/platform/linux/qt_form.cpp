@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/linux/accessible_names.h"
 #include "platform/linux/control_widgets.h"
 #include "platform/linux/form_window.h"
 #include "platform/linux/qt_text.h"
@@ -111,8 +110,7 @@ void QtForm::BuildControls() {
       continue;
     }
     c.widget = MakeControlWidget(s, client_, [this, name = s.name](Event event) { Raise(name, event); });
-    if (const QString name = AccessibleName(spec_.name, s.name); c.widget && !name.isEmpty())
-      c.widget->setAccessibleName(name);
+    if (c.widget && !s.accessible_name.empty()) c.widget->setAccessibleName(ToQString(s.accessible_name));
   }
   for (Control& c : controls_)
     if (c.timer) SetTimerPeriod(c, c.layout->timer_ms);

@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <algorithm>
 
 #include "platform/linux/control_widgets.h"
 #include "platform/linux/form_window.h"
 #include "platform/linux/qt_form.h"
 #include "platform/linux/qt_text.h"
 #include "platform/linux/window_placement.h"
+#include "platform/timer_period.h"
 
 namespace vornick::x11 {
 namespace {
@@ -164,14 +164,11 @@ void QtForm::SetPlace(Control& c, Prop prop, std::int32_t value) {
 }
 
 void QtForm::SetTimerPeriod(Control& timer, std::int32_t period) {
-  period = std::max(period, 0);
-  if (period == timer.timer_period) return;  // a running timer is not restarted
-  timer.timer_period = period;
-  if (period == 0) {
-    timer.timer->stop();
-  } else {
-    timer.timer->start(period);  // a new period starts afresh: the first tick one period from now
-  }
+  const TimerPeriodChange change = ChangeTimerPeriod(timer.timer_period, period);
+  timer.timer_period = change.period;
+  if (change.action == TimerAction::Stop) timer.timer->stop();
+  // Starting a running QTimer restarts it: its first tick comes one period from now.
+  if (change.action == TimerAction::Start) timer.timer->start(change.period);
 }
 
 std::int32_t QtForm::GetWindowProp(Prop prop) const {
@@ -201,7 +198,7 @@ void QtForm::SetWindowProp(Prop prop, std::int32_t value) {
       return;
     case Prop::Enabled: window_->setEnabled(value != 0); return;
     case Prop::PositionState:
-      position_state_ = std::clamp(value, 0, 3);
+      position_state_ = PositionStateFor(value);
       // Only a shown window moves at once; a hidden one takes the state when shown.
       if (window_->isVisible()) {
         centre_pending_ = !ApplyPositionState(window_.get(), position_state_);

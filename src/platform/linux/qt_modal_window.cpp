@@ -48,7 +48,6 @@ void QtWindowSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   form.SetChangeHook({});
   events.Bind(nullptr);
   modal_ = nullptr;
-  raw_mouse_.reset();
 }
 
 QtForm* QtWindowSystem::ModalFormNamed(std::string_view name) const {
@@ -77,22 +76,11 @@ void QtWindowSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
   modal_->look = std::make_unique<ShapedOverlay>(*form, look);
 }
 
-QtWindowSystem::QtWindowSystem() = default;
-QtWindowSystem::~QtWindowSystem() = default;
-
-bool QtWindowSystem::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
-  // A stopped watch tells nothing more, so it can go now.
-  if (raw_mouse_ && !raw_mouse_->stopped()) return false;
-  raw_mouse_ = std::make_unique<RawMouse>(listener);
-  return raw_mouse_->Start(down_now);
-}
-
-void QtWindowSystem::SetRawButtonTicks(std::int32_t ms) {
-  if (raw_mouse_) raw_mouse_->SetTicks(ms);
-}
-
-void QtWindowSystem::StopRawButtons() {
-  if (raw_mouse_) raw_mouse_->Stop();
+std::unique_ptr<RawButtonWatch> QtWindowSystem::WatchRawButtons(RawButtonListener& listener,
+                                                                std::array<bool, kMouseButtons>& down_now) {
+  auto mouse = std::make_unique<RawMouse>(listener);
+  if (!mouse->Start(down_now)) return nullptr;
+  return mouse;
 }
 
 }  // namespace vornick::x11

@@ -13,14 +13,12 @@
 namespace vornick::x11 {
 
 class QtForm;
-class RawMouse;
 
 class QtWindowSystem final : public WindowSystem {
  public:
-  QtWindowSystem();
+  QtWindowSystem() = default;
   QtWindowSystem(const QtWindowSystem&) = delete;
   QtWindowSystem& operator=(const QtWindowSystem&) = delete;
-  ~QtWindowSystem() override;
 
   // The owner of message boxes; set once the main window exists.
   void AttachMainWindow(QWidget* main_window) { main_window_ = main_window; }
@@ -34,9 +32,8 @@ class QtWindowSystem final : public WindowSystem {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
-  void SetRawButtonTicks(std::int32_t ms) override;
-  void StopRawButtons() override;
+  std::unique_ptr<RawButtonWatch> WatchRawButtons(RawButtonListener& listener,
+                                                  std::array<bool, kMouseButtons>& down_now) override;
 
  private:
   class Modal;
@@ -46,9 +43,6 @@ class QtWindowSystem final : public WindowSystem {
 
   QPointer<QWidget> main_window_;
   Modal* modal_ = nullptr;  // lives on the stack of OpenModal
-  // Stopped when asked, deleted once the modal window has gone (a stop may
-  // come from inside one of its own calls).
-  std::unique_ptr<RawMouse> raw_mouse_;
 };
 
 }  // namespace vornick::x11

@@ -41,7 +41,7 @@ void RawMouse::Tell(Call call) {
   }
 }
 
-void RawMouse::SetTicks(int ms) {
+void RawMouse::SetTicks(std::int32_t ms) {
   if (ms > 0 && !stopped_)
     ticks_.start(ms);
   else

@@ -25,21 +25,18 @@ union _XEvent;  // Xlib's XEvent
 
 namespace vornick::x11 {
 
-class RawMouse {
+class RawMouse final : public RawButtonWatch {
  public:
   explicit RawMouse(RawButtonListener& listener);
   RawMouse(const RawMouse&) = delete;
   RawMouse& operator=(const RawMouse&) = delete;
-  ~RawMouse();
+  ~RawMouse() override;
 
   // Starts listening and fills `down_now` with the buttons down once it
   // has. False when the display has no XInput 2.
   bool Start(std::array<bool, kMouseButtons>& down_now);
-  // A tick to the listener every `ms` milliseconds; 0 stops them.
-  void SetTicks(int ms);
-  // Tells nothing more, for good, not even what is already queued.
-  void Stop();
-  bool stopped() const { return stopped_; }
+  void SetTicks(std::int32_t ms) override;
+  void Stop() override;
 
  private:
   void Drain();

@@ -1,4 +1,4 @@
-#include "platform/code_page_936.h"
+#include "text/code_page_936.h"
 
 #include <windows.h>
 

@@ -38,7 +38,11 @@ class ComboList {
   // CB_GETCURSEL answers CB_ERR (-1) when nothing is selected, which is our value for it too.
   int Selected() const { return static_cast<int>(SendMessageW(window_, CB_GETCURSEL, 0, 0)); }
   // An index out of range (or -1) leaves nothing selected.
-  void Select(int index) const { SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
+  // An index out of range selects nothing, as Windows does; Wine would keep the old selection.
+  void Select(int index) const {
+    const auto count = SendMessageW(window_, CB_GETCOUNT, 0, 0);
+    SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(index >= 0 && index < count ? index : -1), 0);
+  }
   // A drop-down list has no text of its own: writing a text selects the item
   // that reads exactly so, or nothing.
   void SelectText(std::string_view text) const;

@@ -21,7 +21,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   Win32System system;
   DWORD error = 0;
-  const std::unique_ptr<Win32Form> form = Win32Form::Create(MainFormSpec(), &error);
+  const std::unique_ptr<Win32Form> form = Win32Form::Create(MainFormSpec(Toolkit::Win32), &error);
   if (!form) {
     const std::string text = "无法创建主窗口：" + SystemErrorText(error);
     MessageBoxW(nullptr, Widen(text).c_str(), L"Vornick", MB_OK | MB_ICONERROR);

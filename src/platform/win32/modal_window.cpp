@@ -46,7 +46,6 @@ void Win32System::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   form->SetSink(nullptr);
   events.Bind(nullptr);
   modal_ = nullptr;
-  raw_mouse_.reset();
 }
 
 HWND Win32System::ModalWindowNamed(std::string_view name) const {
@@ -79,19 +78,11 @@ void Win32System::SetOverlayLook(std::string_view window, OverlayLook look) {
   SetWindowLongPtrW(h, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_TRANSPARENT);
 }
 
-bool Win32System::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
-  // A stopped watch tells nothing more, so it can go now.
-  if (raw_mouse_ && !raw_mouse_->stopped()) return false;
-  raw_mouse_ = std::make_unique<RawMouse>(listener);
-  return raw_mouse_->Start(down_now);
-}
-
-void Win32System::SetRawButtonTicks(std::int32_t ms) {
-  if (raw_mouse_) raw_mouse_->SetTicks(ms);
-}
-
-void Win32System::StopRawButtons() {
-  if (raw_mouse_) raw_mouse_->Stop();
+std::unique_ptr<RawButtonWatch> Win32System::WatchRawButtons(RawButtonListener& listener,
+                                                             std::array<bool, kMouseButtons>& down_now) {
+  auto mouse = std::make_unique<RawMouse>(listener);
+  if (!mouse->Start(down_now)) return nullptr;
+  return mouse;
 }
 
 }  // namespace vornick::win32

@@ -59,7 +59,7 @@ RawMouse::~RawMouse() {
   if (window_) SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
 }
 
-void RawMouse::SetTicks(int ms) {
+void RawMouse::SetTicks(std::int32_t ms) {
   if (!window_) return;
   if (ms > 0 && !stopped_)
     SetTimer(window_.get(), kTickTimer, static_cast<UINT>(ms), nullptr);

@@ -1,6 +1,6 @@
 // The properties of the form's controls and of the window itself.
-#include <algorithm>
 
+#include "platform/timer_period.h"
 #include "platform/win32/controls.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/win32_form.h"
@@ -158,16 +158,12 @@ void Win32Form::SetPlace(Control& c, Prop prop, std::int32_t value) {
 }
 
 void Win32Form::SetTimerPeriod(Control& timer, std::int32_t period) {
-  period = std::max(period, 0);
-  if (period == timer.timer_period) return;  // a running timer is not restarted
-  timer.timer_period = period;
+  const TimerPeriodChange change = ChangeTimerPeriod(timer.timer_period, period);
+  timer.timer_period = change.period;
   const auto id = static_cast<UINT_PTR>(timer.id);
-  if (period == 0) {
-    KillTimer(hwnd_, id);
-  } else {
-    // Replacing a timer of the same id restarts it: its first tick comes one period from now.
-    SetTimer(hwnd_, id, static_cast<UINT>(period), nullptr);
-  }
+  if (change.action == TimerAction::Stop) KillTimer(hwnd_, id);
+  // Replacing a timer of the same id restarts it: its first tick comes one period from now.
+  if (change.action == TimerAction::Start) SetTimer(hwnd_, id, static_cast<UINT>(change.period), nullptr);
 }
 
 std::int32_t Win32Form::GetWindowProp(Prop prop) const {
@@ -201,7 +197,7 @@ void Win32Form::SetWindowProp(Prop prop, std::int32_t value) {
       return;
     case Prop::Enabled: EnableWindow(hwnd_, value != 0); return;
     case Prop::PositionState:
-      position_state_ = std::clamp(value, 0, 3);
+      position_state_ = PositionStateFor(value);
       // Only a shown window moves at once; a hidden one takes the state when shown.
       if (IsWindowVisible(hwnd_)) ApplyPositionState(hwnd_, position_state_);
       return;

@@ -1,7 +1,5 @@
 #include "platform/win32/win32_system.h"
 
-#include "platform/win32/raw_mouse.h"
-
 #include "platform/win32/hotkey_hook.h"
 #include "platform/win32/text.h"
 

@@ -16,7 +16,6 @@
 namespace vornick::win32 {
 
 class HotkeyHook;
-class RawMouse;
 
 struct HandleCloser {
   void operator()(HANDLE handle) const { CloseHandle(handle); }
@@ -64,9 +63,8 @@ class Win32System : public Input, public WindowSystem, public Files {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
-  void SetRawButtonTicks(std::int32_t ms) override;
-  void StopRawButtons() override;
+  std::unique_ptr<RawButtonWatch> WatchRawButtons(RawButtonListener& listener,
+                                                  std::array<bool, kMouseButtons>& down_now) override;
 
   // settings_io.cpp
   std::optional<std::string> DocumentsFolder() override;
@@ -110,9 +108,6 @@ class Win32System : public Input, public WindowSystem, public Files {
   HWND subclassed_window_ = nullptr;
   EventSink* sink_ = nullptr;
   ModalWindow* modal_ = nullptr;  // lives on the stack of OpenModal
-  // Stopped when asked, deleted once the modal window has gone (a stop may
-  // come from inside one of its own calls).
-  std::unique_ptr<RawMouse> raw_mouse_;
 
   std::optional<DisplayMetrics> display_;
 

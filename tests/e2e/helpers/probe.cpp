@@ -242,6 +242,9 @@ RECT ScreenRect(HWND hwnd) {
 
 using FormSpecFunction = const vornick::WindowSpec& (*)();
 
+// The exe's main window: the Win32 build's table.
+const vornick::WindowSpec& Win32MainFormSpec() { return vornick::MainFormSpec(vornick::Toolkit::Win32); }
+
 struct FormEntry {
   std::string_view name;
   FormSpecFunction layout;
@@ -249,7 +252,7 @@ struct FormEntry {
 
 // Forms whose controls the probe can name; add a window's table here to name its controls.
 const std::vector<FormEntry>& Forms() {
-  static const std::vector<FormEntry> forms = {{"main", &vornick::MainFormSpec},
+  static const std::vector<FormEntry> forms = {{"main", &Win32MainFormSpec},
                                                {"capture", &vornick::CaptureFormSpec}};
   return forms;
 }
@@ -259,7 +262,7 @@ struct Options {
   std::wstring title = L"Vornick：";
   std::wstring window_class;
   HWND hwnd = nullptr;
-  FormSpecFunction form = &vornick::MainFormSpec;
+  FormSpecFunction form = &Win32MainFormSpec;
   UINT timeout_ms = 5000;
 };
 

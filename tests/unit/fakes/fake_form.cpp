@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/timer_period.h"
+
 namespace vornick::testing {
 
 FakeForm::FakeForm(const WindowSpec& layout, FakeSystem& system, EventSink* events)
@@ -19,7 +21,8 @@ FakeForm::FakeForm(const WindowSpec& layout, FakeSystem& system, EventSink* even
                   {Prop::Height, layout.height}};
   controls_.emplace(layout.name, window);
   for (const ControlSpec& c : layout.controls) {
-    Control control{c.kind, c.text, {}, c.items};
+    // A list has no text of its own: it reads as its selected item.
+    Control control{c.kind, c.items.empty() ? c.text : c.items.front(), {}, c.items};
     control.props = {{Prop::Visible, c.visible ? 1 : 0},
                      {Prop::Enabled, c.enabled ? 1 : 0},
                      {Prop::Checked, c.checked ? 1 : 0},
@@ -83,7 +86,14 @@ std::string FakeForm::Text(std::string_view name) const {
 
 void FakeForm::SetText(std::string_view name, std::string_view text) {
   CountAccess();
-  Find(name).text = std::string(text);
+  Control& c = Find(name);
+  if (c.kind == ControlKind::ComboList) {
+    // The item that reads exactly so, or nothing.
+    const auto item = std::find(c.items.begin(), c.items.end(), text);
+    SelectItem(c, item == c.items.end() ? -1 : static_cast<std::int32_t>(item - c.items.begin()));
+  } else {
+    c.text = std::string(text);
+  }
   text_writes.push_back(std::string(name) + "=" + std::string(text));
 }
 
@@ -96,25 +106,33 @@ std::int32_t FakeForm::Get(std::string_view name, Prop prop) const {
 }
 
 void FakeForm::SetTimerPeriod(const std::string& name, Control& timer, std::int32_t period) {
-  period = std::max(period, 0);
-  if (period == timer.props[Prop::TimerPeriod]) return;  // a running timer is not restarted
-  timer.props[Prop::TimerPeriod] = period;
-  if (period == 0) {
+  const TimerPeriodChange change = ChangeTimerPeriod(timer.props[Prop::TimerPeriod], period);
+  timer.props[Prop::TimerPeriod] = change.period;
+  if (change.action == TimerAction::Keep) return;
+  if (change.action == TimerAction::Stop) {
     system_.StopTimer(name_ + "/" + name);
     return;
   }
   ++timer_starts[name];
-  system_.StartTimer(name_ + "/" + name, period, [this, name] {
+  system_.StartTimer(name_ + "/" + name, change.period, [this, name] {
     if (events()) events()->OnEvent(name, Event::Tick, 0, 0);
   });
+}
+
+void FakeForm::SelectItem(Control& list, std::int32_t index) {
+  // An index out of range (or -1) leaves nothing selected.
+  if (index < 0 || static_cast<std::size_t>(index) >= list.items.size()) index = -1;
+  list.props[Prop::Selected] = index;
+  list.text = index < 0 ? std::string() : list.items[static_cast<std::size_t>(index)];
 }
 
 void FakeForm::Set(std::string_view name, Prop prop, std::int32_t value) {
   CountAccess();
   Control& c = Find(name);
   if (prop == Prop::TimerPeriod) return SetTimerPeriod(std::string(name), c, value);
+  if (prop == Prop::Selected && c.kind == ControlKind::ComboList) return SelectItem(c, value);
   if (prop == Prop::PositionState) {
-    value = std::clamp(value, 0, 3);
+    value = PositionStateFor(value);
     position_history.push_back(value);
   }
   c.props[prop] = value;

@@ -1,6 +1,6 @@
 // An in-memory form built from the same table as the real window: a map of
 // control states with the real property rules (timer periods, position state
-// only acting while visible).
+// only acting while visible, a list's text as its selected item).
 #pragma once
 
 #include <map>
@@ -63,6 +63,7 @@ class FakeForm : public Form {
     if (!Alive()) ++accesses_after_close;
   }
   void SetTimerPeriod(const std::string& name, Control& timer, std::int32_t period);
+  void SelectItem(Control& list, std::int32_t index);
   EventSink* events() const { return events_ != nullptr ? events_ : system_.sink(); }
 
   std::string name_;

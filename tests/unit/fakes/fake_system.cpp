@@ -98,8 +98,15 @@ Files::FileBytes FakeSystem::ReadFileBytes(std::string_view path) {
   return {FileBytes::Status::Read, it->second, {}};
 }
 
+bool FakeSystem::FolderExists(std::string_view path) const {
+  if (folders.empty()) return true;
+  const auto separator = path.rfind(path_separator);
+  return separator != std::string_view::npos && folders.count(std::string(path.substr(0, separator))) > 0;
+}
+
 std::string FakeSystem::ReplaceFileAtomically(std::string_view path, std::string_view bytes) {
   if (!replace_failure.empty()) return replace_failure;
+  if (!FolderExists(path)) return "The system cannot find the path specified.";
   files[std::string(path)] = std::string(bytes);
   replacements.push_back({std::string(path), now_ms_});
   return {};

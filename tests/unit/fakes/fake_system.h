@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,6 +47,8 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void Post(std::function<void()> fn) { At(now_ms_, std::move(fn)); }
   // The main message loop: dispatches everything due up to Now() + ms.
   void RunFor(std::int64_t ms);
+  // Time passes while the program is busy elsewhere: nothing is dispatched.
+  void LetTimePass(std::int64_t ms) { now_ms_ += ms; }
   // A repeating timer; `id` names it so it can be replaced or stopped.
   void StartTimer(const std::string& id, std::int32_t period_ms, std::function<void()> on_tick);
   void StopTimer(const std::string& id);
@@ -124,9 +127,8 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void CloseRequest(std::string_view window) override;
   Point ScreenToClient(std::string_view window, Point screen) override;
   void SetOverlayLook(std::string_view window, OverlayLook look) override;
-  bool WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) override;
-  void SetRawButtonTicks(std::int32_t ms) override;
-  void StopRawButtons() override;
+  std::unique_ptr<RawButtonWatch> WatchRawButtons(RawButtonListener& listener,
+                                                  std::array<bool, kMouseButtons>& down_now) override;
   // False: the machine has no raw buttons to watch.
   bool raw_buttons_work = true;
 
@@ -135,6 +137,9 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::string bare_name_folder = "C:\\Windows";
   char path_separator = '\\';
   std::map<std::string, std::string> files;
+  // When not empty, the only folders there are: a file in any other folder is
+  // missing and cannot be written.
+  std::set<std::string> folders;
   // Reading these paths fails with the given reason; the file stays as it is.
   std::map<std::string, std::string> read_failures;
   // When not empty, every replacement fails with this reason and changes nothing.
@@ -155,6 +160,7 @@ class FakeSystem : public Input, public WindowSystem, public Files {
  private:
   struct Modal;
   bool IsModal(std::string_view window) const;
+  bool FolderExists(std::string_view path) const;
   void QueueModalClose();
   void DestroyModal();
 
@@ -164,8 +170,10 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::array<bool, kMouseButtons> mouse_down_{};
   // The watch of the raw buttons; each watch has its own serial, so edges
   // queued for an ended one are dropped.
+  class Watch;
   RawButtonListener* raw_listener_ = nullptr;
   std::uint64_t raw_watch_ = 0;
+  void EndRawWatch();
 
   struct Pending {
     std::function<void()> fn;

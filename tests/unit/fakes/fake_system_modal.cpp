@@ -77,8 +77,6 @@ void FakeSystem::DestroyModal() {
   modal_->events->OnEvent(modal_->name, Event::Destroying, 0, 0);
   modal_->events->Bind(nullptr);
   modal_.reset();
-  // The watch goes with the window, whatever the program did.
-  if (raw_listener_) StopRawButtons();
 }
 
 void FakeSystem::CloseRequest(std::string_view window) {
@@ -103,26 +101,41 @@ void FakeSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
   if (IsModal(window)) overlay_look = look;
 }
 
-bool FakeSystem::WatchRawButtons(RawButtonListener& listener, std::array<bool, kMouseButtons>& down_now) {
+class FakeSystem::Watch final : public RawButtonWatch {
+ public:
+  Watch(FakeSystem& system, std::uint64_t serial) : system_(system), serial_(serial) {}
+  ~Watch() override { Stop(); }
+  void SetTicks(std::int32_t ms) override {
+    if (!Current()) return;
+    system_.modal_calls.push_back("SetRawButtonTicks " + std::to_string(ms));
+    system_.StopTimer("raw buttons");
+    if (ms > 0)
+      system_.StartTimer("raw buttons", ms, [this, &system = system_, serial = serial_] {
+        if (system.raw_listener_ && system.raw_watch_ == serial) system.raw_listener_->OnRawButtonTick();
+      });
+  }
+  void Stop() override {
+    if (!Current()) return;
+    system_.modal_calls.push_back("StopRawButtons");
+    system_.EndRawWatch();
+  }
+
+ private:
+  bool Current() const { return system_.raw_listener_ && system_.raw_watch_ == serial_; }
+  FakeSystem& system_;
+  std::uint64_t serial_;
+};
+
+std::unique_ptr<RawButtonWatch> FakeSystem::WatchRawButtons(RawButtonListener& listener,
+                                                            std::array<bool, kMouseButtons>& down_now) {
   modal_calls.push_back("WatchRawButtons");
-  if (!raw_buttons_work) return false;
+  if (!raw_buttons_work) return nullptr;
   raw_listener_ = &listener;
-  ++raw_watch_;
   down_now = mouse_down_;
-  return true;
+  return std::make_unique<Watch>(*this, ++raw_watch_);
 }
 
-void FakeSystem::SetRawButtonTicks(std::int32_t ms) {
-  modal_calls.push_back("SetRawButtonTicks " + std::to_string(ms));
-  StopTimer("raw buttons");
-  if (raw_listener_ && ms > 0)
-    StartTimer("raw buttons", ms, [this, watch = raw_watch_] {
-      if (raw_listener_ && raw_watch_ == watch) raw_listener_->OnRawButtonTick();
-    });
-}
-
-void FakeSystem::StopRawButtons() {
-  modal_calls.push_back("StopRawButtons");
+void FakeSystem::EndRawWatch() {
   StopTimer("raw buttons");
   raw_listener_ = nullptr;
   ++raw_watch_;

@@ -1,8 +1,6 @@
-// What every handler gets: the main window's controls, the machine, and the
-// program-wide state.
+// The main window's controls and the machine: every port a handler may use.
 #pragma once
 
-#include "engine/program_state.h"
 #include "platform/control_names.h"
 #include "platform/form.h"
 #include "platform/system.h"
@@ -14,7 +12,6 @@ struct Ports {
   Input& input;
   WindowSystem& windows;
   Files& files;
-  ProgramState& state;
 };
 
 }  // namespace vornick

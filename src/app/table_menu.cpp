@@ -1,4 +1,4 @@
-#include "store/table_menu.h"
+#include "app/table_menu.h"
 
 #include <string>
 

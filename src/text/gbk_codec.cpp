@@ -1,9 +1,9 @@
-#include "platform/gbk_codec.h"
+#include "text/gbk_codec.h"
 
 #include <memory>
 
-#include "platform/code_page_936.h"
-#include "platform/utf8.h"
+#include "text/code_page_936.h"
+#include "text/utf8.h"
 
 namespace vornick {
 

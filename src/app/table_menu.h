@@ -1,7 +1,7 @@
 // The menu items "读取坐标" and "保存坐标".
 #pragma once
 
-#include "engine/ports.h"
+#include "platform/ports.h"
 
 namespace vornick {
 

@@ -1,44 +1,30 @@
-"""Drives the real vornick.exe under Wine the way a person would, and reads what a person would see.
+"""The Windows build's driver: the real vornick.exe under Wine (driver.py's interface).
 
-Runs inside the environment that scripts/test or scripts/e2e make (WINEPREFIX, HOME, DISPLAY with
-openbox). Two ways in:
-  - as a person: xdotool mouse moves, clicks and keys on the real window (click_control, key, type_text);
-  - as a program: probe.exe, a Win32 helper that reads and writes controls by their form names and
-    posts messages (text, set_text, press, menu, close, message_box ...).
-
-    class MyTest(VornickTestCase):
-        def test_something(self):
-            app = self.start_vornick()          # fresh Documents folder; window waited for
-            app.set_text("X坐标1", "300")
-            app.press("一键清空")
-            self.assertEqual(app.wait_text("状态标签", "坐标已清空！"), "坐标已清空！")
-            app.close()
-            self.assertEqual(app.wait_exit(), 0)
+Runs inside the environment that scripts/e2e or scripts/test make (scripts/wine-env: WINEPREFIX, HOME,
+DISPLAY with openbox). Two ways in:
+  - as a person: xdotool mouse moves, clicks and keys on the real window (click_control, key, type_into);
+  - as a program: probe.exe, a Win32 helper that reads and writes controls by their form names and posts
+    messages (text, set_text, menu, close, message boxes ...).
+Besides the interface it offers what only Wine has: window() (the probe's view of the main window), rect(),
+other_windows() and Probe for another window's controls.
 """
 
 import json
 import os
-import shutil
 import subprocess
 import tempfile
-import time
-import unittest
 from pathlib import Path
 
-import desktop
+import driver
 import screen
-from desktop import HarnessError, click_at, mouse_click, mouse_move, run_tool, wait_until, xdotool
+from desktop import HarnessError, click_at, run_tool, wait_until, xdotool
+from driver import EXIT_TIMEOUT, LEFT, MIDDLE, REPO, RIGHT, SETTINGS_FILE_NAME, TITLE_PREFIX, WINDOW_TIMEOUT
 
-REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("VORNICK_BUILD_DIR", REPO / "build" / "mingw"))
 ARTIFACTS_DIR = Path(os.environ.get("VORNICK_ARTIFACTS", REPO / "build" / "e2e-artifacts"))
-TITLE_PREFIX = "Vornick："
-SETTINGS_FILE_NAME = "重要配置.ini"
-
-# Generous: Wine on a shared 2-core machine can be slow; every wait polls and returns as soon as it can.
-WINDOW_TIMEOUT = 60.0
 PROBE_TIMEOUT = 60.0
-EXIT_TIMEOUT = 30.0
+OVERLAY_CLASS = "VornickForm"
+BUTTONS = {"left": LEFT, "middle": MIDDLE, "right": RIGHT}
 
 
 def exe_path():
@@ -108,8 +94,9 @@ class Probe:
         return reply["value"]
 
 
-class TextWatch:
-    """A probe waiting for a control's text (see Vornick.watch_text)."""
+class TextWatch(driver.TextWatch):
+    """A probe looking at a control every millisecond until it shows a text; its clock is GetTickCount(), the
+    clock of the click target's message times."""
 
     def __init__(self, probe, name, expected, timeout):
         self.timeout = timeout
@@ -120,8 +107,7 @@ class TextWatch:
         if not self.process.stdout.readline():
             raise HarnessError(f"the probe watching {name} ended at once (exit code {self.process.wait()})")
 
-    def tick(self):
-        """GetTickCount() when the text showed; HarnessError when it did not show in time."""
+    def ms(self):
         try:
             out, _ = self.process.communicate(timeout=self.timeout + PROBE_TIMEOUT)
         except subprocess.TimeoutExpired as e:
@@ -150,7 +136,7 @@ def point_documents_at(folder):
     link.symlink_to(Path(folder).resolve(), target_is_directory=True)
 
 
-class WineProgram:
+class WineProgram(driver.Program):
     """A Windows program started under Wine, with its output in a log file."""
 
     def __init__(self, exe, args=(), log_path=None):
@@ -172,18 +158,25 @@ class WineProgram:
         except subprocess.TimeoutExpired as e:
             raise HarnessError(f"{self.exe.name} still running {timeout:.0f} s later") from e
 
-    def kill(self):
+    def stop(self):
         if self.running():
             self.process.kill()
             self.process.wait(30)
         self._log.close()
 
 
-class Vornick(WineProgram):
+def read_out(x, y):
+    """The capture overlay's read-out at x, y."""
+    return f" X轴 水平坐标：{x}\r\n Y轴 垂直坐标：{y}\r\n\r\n请再次单击自动写入坐标！"
+
+
+class Vornick(driver.Vornick, WineProgram):
     """The real vornick.exe, with its own Documents folder (where it keeps its settings file).
 
     Only one Vornick at a time: the Documents folder is the Wine user's, shared by the prefix.
     """
+
+    OK_BUTTON = "OK"  # Wine's own caption
 
     def __init__(self, documents, exe=None, log_path=None):
         self.documents = Path(documents)
@@ -192,10 +185,6 @@ class Vornick(WineProgram):
         super().__init__(exe or exe_path(), log_path=log_path)
         self.probe = Probe()
         self.x_window = None
-
-    @property
-    def settings_path(self):
-        return self.documents / SETTINGS_FILE_NAME
 
     # -------------------------------------------------------------------- the window
 
@@ -217,6 +206,26 @@ class Vornick(WineProgram):
     def window(self):
         """The main window's state: title, rect, client, visible, enabled, minimised, topmost, foreground ..."""
         return self.probe.value("window")
+
+    def title(self):
+        return self.window()["title"]
+
+    def minimised(self):
+        return self.window()["minimised"] == 1
+
+    def on_top(self):
+        return self.window()["topmost"] == 1
+
+    def shown(self):
+        window = self.window()
+        return window["visible"] == 1 and window["minimised"] == 0
+
+    def wait_minimised(self, timeout=PROBE_TIMEOUT):
+        wait_until(self.minimised, timeout, "the main window to minimise")
+
+    def wait_restored(self, box, timeout=PROBE_TIMEOUT):
+        wait_until(lambda: not self.minimised() and self.frame_box() == box, timeout,
+                   f"the window to come back at {box}")
 
     def x_geometry(self):
         """(left, top, width, height) of the X window (the client and menu bar, without the frame), from xwininfo."""
@@ -245,13 +254,15 @@ class Vornick(WineProgram):
 
     def set_texts(self, texts):
         """Sets several texts ({name: text}) in one probe run."""
+        if not texts:
+            return
         replies = self.probe.replies(*[w for name, text in texts.items() for w in ("set-text", name, text)])
         for reply in replies:
             if not reply["ok"]:
                 raise ProbeError(reply)
 
     def checked(self, name):
-        return self.probe.value("checked", name)
+        return self.probe.value("checked", name) == 1
 
     def selected(self, name):
         return self.probe.value("selected", name)
@@ -269,6 +280,9 @@ class Vornick(WineProgram):
         """[left, top, right, bottom] of a control on the screen."""
         return self.probe.value("rect", name)
 
+    def control_box(self, name):
+        return tuple(self.rect(name))
+
     def control(self, name):
         return self.probe.value("control", name)
 
@@ -280,14 +294,8 @@ class Vornick(WineProgram):
                 raise ProbeError(reply)
         return {name: reply["value"] for name, reply in zip(names, replies)}
 
-    def wait_text(self, name, expected, timeout=PROBE_TIMEOUT):
-        """Waits until the control shows expected (a string, or a predicate on the text); returns the text."""
-        return desktop.wait_text(self.text, name, expected, timeout, wait_until)
-
     def watch_text(self, name, expected, timeout=PROBE_TIMEOUT):
-        """Starts a probe that looks at the control every millisecond until it shows expected, and returns
-        once it is looking; the watch's tick() is GetTickCount() when the text showed, the clock of the
-        click target's message_time."""
+        """A probe that looks at the control every millisecond; returns once it is looking."""
         return TextWatch(Probe(timeout_ms=int(timeout * 1000)), name, expected, timeout)
 
     # -------------------------------------------------------------------- acting
@@ -296,21 +304,15 @@ class Vornick(WineProgram):
         """Clicks a button or check box by message (BM_CLICK, posted: returns at once, even during a run)."""
         self.probe.value("click", name)
 
-    def menu(self, caption):
-        """Chooses a menu item by its caption (WM_COMMAND with the item's ID, posted)."""
-        self.probe.value("menu", caption)
+    def menu(self, pop_up, item):
+        """WM_COMMAND with the item's ID, posted: another process cannot read a Wine program's menu."""
+        self.probe.value("menu", item)
 
     def activate(self):
         """Gives the main window the focus, as clicking its title bar would."""
         xdotool("windowactivate", "--sync", self.x_window)
 
-    def click_control(self, name, button=1):
-        """A real mouse click in the middle of a control."""
-        left, top, right, bottom = self.rect(name)
-        click_at((left + right) // 2, (top + bottom) // 2, button)
-
     def type_into(self, name, text):
-        """Clicks into an edit box, selects what it holds and types text over it (ASCII), as a person would."""
         self.click_control(name)
         press_keys("End", "shift+Home")
         self.type_text(text)
@@ -327,6 +329,12 @@ class Vornick(WineProgram):
         """Types ASCII text into the focused control."""
         xdotool("type", "--delay", 20, text)
 
+    def emergency_stop(self, target):
+        """Keys reach Wine (and Vornick's Alt+A) only while a Wine window has the X focus, and with Vornick
+        minimised openbox may leave the focus on a window of its own: the target gets it first."""
+        target.focus()
+        press_keys("alt+a")
+
     # -------------------------------------------------------------------- other windows
 
     def windows(self, title_prefix=""):
@@ -340,8 +348,8 @@ class Vornick(WineProgram):
         return [w for w in self.windows("") if w["pid"] == main["pid"] and w["hwnd"] != main["hwnd"]]
 
     def message_box(self, title, timeout=PROBE_TIMEOUT):
-        """Waits for the message box with this title; returns {hwnd, title, text, buttons, owner}."""
-        return wait_until(lambda: self.probe.value("msgbox", title), timeout, f"message box {title!r}")
+        box = wait_until(lambda: self.probe.value("msgbox", title), timeout, f"message box {title!r}")
+        return {**box, "owned": box["owner"] == self.window()["hwnd"]}
 
     def no_message_box(self, title):
         try:
@@ -352,8 +360,11 @@ class Vornick(WineProgram):
             raise
         return False
 
-    def press_ok(self, title):
-        """Presses OK on the message box with this title and waits until it is gone."""
+    def save_refused_details(self):
+        return [SETTINGS_FILE_NAME]
+
+    def press_ok(self, box):
+        title = box["title"]
         self.probe.value("msgbox-ok", title)
         wait_until(lambda: self.no_message_box(title), PROBE_TIMEOUT, f"message box {title!r} to close")
 
@@ -363,19 +374,50 @@ class Vornick(WineProgram):
         """Closes the main window with WM_CLOSE, as the close box would."""
         self.probe.value("close")
 
-    def close_with_alt_f4(self):
-        """Closes the main window the way a person at the keyboard would (openbox's Alt+F4)."""
-        self.key("alt+F4")
+    def stop(self):
+        if self.running():
+            try:
+                self.close()
+                self.wait_exit(10)
+            except HarnessError:
+                pass
+        WineProgram.stop(self)
 
     # -------------------------------------------------------------------- screenshots
 
-    def screenshot(self, path, region="window"):
-        """Saves a PNG of the window with its frame ("window"), its client area ("client") or the screen."""
-        box = {"window": self.frame_box, "client": lambda: self.window()["client"], "screen": lambda: None}[region]()
-        return screen.capture(path, box)
+    def screenshot(self, path):
+        return screen.capture(path, self.frame_box())
+
+    # -------------------------------------------------------------------- the capture overlay
+
+    def overlay(self):
+        """The overlay's top-level window as the probe sees it, None while it is closed."""
+        found = [w for w in self.other_windows() if w["class"] == OVERLAY_CLASS]
+        return found[0] if found else None
+
+    def overlay_open(self):
+        return self.overlay() is not None
+
+    def overlay_probe(self):
+        """A probe for the overlay's controls (its form: capture)."""
+        return Probe(hwnd=wait_until(self.overlay, PROBE_TIMEOUT, "the capture overlay")["hwnd"], form="capture")
+
+    def wait_overlay_at(self, x, y, shot=None):
+        """The read-out (a 100 ms tick) shows the point: by then every input before the move has been handled."""
+        overlay = self.overlay_probe()
+        wait_until(lambda: overlay.value("text", "编辑框1") == read_out(x, y), 30, f"the read-out of ({x}, {y})")
+        if shot is not None:
+            screen.capture(shot)
+
+    def escape_overlay(self):
+        # The lines cross under the pointer: the X window there is the overlay's. openbox may have given the
+        # focus elsewhere when the main window minimised.
+        overlay_x_window = xdotool("getmouselocation", "--shell").split("WINDOW=")[1].split()[0]
+        xdotool("windowactivate", "--sync", overlay_x_window)
+        press_keys("Escape")
 
 
-class ClickTarget(WineProgram):
+class ClickTarget(driver.ClickTarget, WineProgram):
     """tests/e2e/helpers/click_target.exe: a frameless window at box = (left, top, width, height) on the
     screen that records every mouse button message it gets. Keep it clear of Vornick's window."""
 
@@ -403,92 +445,50 @@ class ClickTarget(WineProgram):
         """Screen coordinates of a point given relative to the target's top-left corner."""
         return self.box[0] + x, self.box[1] + y
 
-    def events(self):
-        """Every button message so far: dicts with t_ms, event (down, up, dblclk), button (left, right,
-        middle), x, y (client), screen_x, screen_y, message_time (the tick count when the input was made)."""
+    def raw_events(self):
+        """Every button message so far as the target wrote it: dicts with t_ms, event (down, up, dblclk),
+        button (left, right, middle), x, y (client), screen_x, screen_y, message_time (the tick count when the
+        input was made)."""
         if not self.events_path.exists():
             return []
         lines = self.events_path.read_text().splitlines()
         return [json.loads(line) for line in lines if line.endswith("}")]
 
-    def presses(self, button=None):
-        """The presses: downs and the double-click messages that stand for the second press of a pair."""
-        return [e for e in self.events()
-                if e["event"] in ("down", "dblclk") and (button is None or e["button"] == button)]
+    def events(self):
+        # A double-click message stands for the second press of a close pair.
+        return [{"event": "release" if e["event"] == "up" else "press", "button": BUTTONS[e["button"]],
+                 "root_x": e["screen_x"], "root_y": e["screen_y"], "ms": e["message_time"],
+                 "received_ms": e["t_ms"]} for e in self.raw_events()]
 
-    def wait_received(self, timeout=PROBE_TIMEOUT):
-        """Returns once every click made so far has been recorded: a middle click of ours into the target's
-        corner queues up behind any still on their way, so when it shows, they have too. Leave the middle
-        button out when counting."""
-        markers = len(self.presses("middle"))
-        click_at(*self.point(2, 2), button=2)
-        wait_until(lambda: len(self.presses("middle")) > markers, timeout, "the middle click to arrive")
-
-    def wait_presses(self, count, timeout=PROBE_TIMEOUT):
-        """Waits until at least count presses have arrived; returns them."""
-        return wait_until(lambda: len(self.presses()) >= count and self.presses(), timeout, f"{count} presses")
+    def mark(self, timeout=PROBE_TIMEOUT):
+        # Queued behind any click still on its way, so when it shows, they have arrived too.
+        markers = len(self.presses(MIDDLE))
+        click_at(*self.point(2, 2), button=MIDDLE)
+        return wait_until(lambda: self.presses(MIDDLE)[markers:], timeout, "the middle click to arrive")[0]
 
 
 # ------------------------------------------------------------------------------------ test case
 
-class WineTestCase(unittest.TestCase):
-    """A test in the Wine environment: an artifacts folder (build/e2e-artifacts/<test>/) and a scratch
-    folder per test; every program it starts is stopped after it."""
-
-    def setUp(self):
-        for variable in ("WINEPREFIX", "DISPLAY"):
-            if not os.environ.get(variable):
-                self.fail(f"{variable} is not set: run the end-to-end tests through scripts/e2e or scripts/test")
-        self.artifacts = ARTIFACTS_DIR / self.id().split(".", 1)[-1]
-        shutil.rmtree(self.artifacts, ignore_errors=True)
-        self.artifacts.mkdir(parents=True)
-        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-", dir=os.environ.get("WINE_ENV_ROOT")))
-        self.addCleanup(shutil.rmtree, self.work_dir, True)
+class TestCase(driver.VornickTestCase):
+    build = "windows"
+    artifacts_root = ARTIFACTS_DIR
+    required_env = ("WINEPREFIX", "DISPLAY")
 
     def start_helper(self, name, *args):
         """Starts a helper exe (tests/e2e/helpers/NAME.cpp) under Wine."""
-        program = WineProgram(helper_path(name), args, log_path=self.artifacts / f"{name}.log")
-        self.addCleanup(self._stop, program)
-        return program
+        return self.stopped_after_test(WineProgram(helper_path(name), args, log_path=self.artifacts / f"{name}.log"))
 
     def start_click_target(self, box=(10, 10, 360, 360)):
-        """Starts a click target (see ClickTarget) and waits for its window."""
-        target = ClickTarget(self.work_dir / "clicks.jsonl", box, log_path=self.artifacts / "click_target.log")
-        self.addCleanup(self._stop, target)
+        target = self.stopped_after_test(
+            ClickTarget(self.work_dir / "clicks.jsonl", box, log_path=self.artifacts / "click_target.log"))
         target.wait_window()
         return target
 
-    @staticmethod
-    def _stop(program):
-        if program.running() and isinstance(program, Vornick):
-            try:
-                program.close()
-                program.wait_exit(10)
-            except HarnessError:
-                pass
-        program.kill()
-
-
-class VornickTestCase(WineTestCase):
-    """A test of the real vornick.exe. Skips when it has not been built, unless VORNICK_E2E_REQUIRE_EXE=1
-    (scripts/test sets it once the program has an entry point), then fails."""
-
-    def setUp(self):
-        super().setUp()
-        if not exe_path().exists():
-            message = f"{exe_path()} has not been built"
-            if os.environ.get("VORNICK_E2E_REQUIRE_EXE") == "1":
-                self.fail(message)
-            self.skipTest(message)
-
-    def start_vornick(self, settings=None, wait=True):
-        """Starts vornick.exe with an empty Documents folder (or one holding `settings`, the file's bytes)
-        and waits for its window."""
+    def start_vornick(self, settings=None):
+        driver.require_program(exe_path())
         documents = Path(tempfile.mkdtemp(prefix="documents-", dir=self.work_dir))
         if settings is not None:
             (documents / SETTINGS_FILE_NAME).write_bytes(settings)
-        app = Vornick(documents, log_path=self.artifacts / "vornick.log")
-        self.addCleanup(self._stop, app)
-        if wait:
-            app.wait_window()
+        app = self.stopped_after_test(Vornick(documents, log_path=self.artifacts / "vornick.log"))
+        app.wait_window()
         return app

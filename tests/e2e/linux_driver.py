@@ -1,31 +1,21 @@
-"""Drives the native Linux vornick the way a person would, and reads what a person would see.
+"""The Linux build's driver: the native vornick (driver.py's interface).
 
-Runs inside the session that scripts/e2e-linux makes (scripts/x11-env: DISPLAY with openbox, a session
-bus and the accessibility bus). Two ways in:
+Runs inside the session that scripts/e2e-linux makes (scripts/lib/x11-session: DISPLAY with openbox, a
+session bus and the accessibility bus). Two ways in:
   - as a person: xdotool moves, clicks and keys on the real window (click_control, menu, key);
   - as a screen reader: AT-SPI, which reads labels, edit boxes, check boxes and combo boxes and sets the
     texts of edit boxes (text, set_text, checked, selected ...).
-Controls are named as in the program's form ("X坐标1", "状态标签"); AT-SPI does not expose those names,
-so each is found by its role and its place in the window (CONTROLS below).
-
-    class MyTest(LinuxTestCase):
-        def test_something(self):
-            app = self.start_vornick()        # fresh HOME (empty Documents); window and controls waited for
-            app.set_text("X坐标1", "300")
-            app.click_control("一键清空")
-            app.wait_text("状态标签", "坐标已清空！")
-            app.close()
-            self.assertEqual(app.wait_exit(), 0)
+AT-SPI does not expose the form's control names, so each control is found by its role and its place in the
+window (CONTROLS below). Besides the interface it offers what only X11 shows: the overlay's windows and
+shape, _NET_WM_STATE, the work area, accessible names.
 """
 
+import errno
 import json
 import os
-import shutil
 import subprocess
-import sys
 import tempfile
 import time
-import unittest
 from pathlib import Path
 
 import gi
@@ -35,25 +25,17 @@ from gi.repository import Atspi, GLib  # noqa: E402
 from Xlib import X, display as xdisplay, protocol  # noqa: E402
 from Xlib.ext import xtest  # noqa: E402
 
-HERE = Path(__file__).resolve().parent
-# screen.py and settings_file.py, shared with the Wine tests; after this folder, whose test modules bear
-# the same names as theirs.
-sys.path.append(str(HERE.parent))
 import desktop  # noqa: E402
+import driver  # noqa: E402
 import screen  # noqa: E402
-from desktop import HarnessError, click_at, mouse_click, mouse_move, run_tool, xdotool  # noqa: E402
+from desktop import HarnessError, click_at, run_tool, work_area, xdotool  # noqa: E402,F401
+from driver import (CLICK_KINDS, EXIT_TIMEOUT, MIDDLE, REPO, SETTINGS_FILE_NAME, TITLE_PREFIX,  # noqa: E402
+                    WAIT_TIMEOUT, WINDOW_TIMEOUT)
 
-REPO = HERE.parents[2]
+HERE = Path(__file__).resolve().parent
 BUILD_DIR = Path(os.environ.get("VORNICK_BUILD_DIR", REPO / "build" / "linux"))
 ARTIFACTS_DIR = Path(os.environ.get("VORNICK_ARTIFACTS", REPO / "build" / "e2e-artifacts" / "linux"))
-TITLE_PREFIX = "Vornick："
-SETTINGS_FILE_NAME = "重要配置.ini"
 PYTHON = "/usr/bin/python3"  # the one with gi and python-xlib
-
-# Generous: the machine is shared; every wait polls and returns as soon as it can.
-WINDOW_TIMEOUT = 60.0
-WAIT_TIMEOUT = 60.0
-EXIT_TIMEOUT = 30.0
 
 
 def vornick_path():
@@ -114,12 +96,6 @@ def net_wm_state(window):
     return {a.strip() for a in out.split("=", 1)[1].split(",")} if "=" in out else set()
 
 
-def work_area():
-    """(left, top, width, height) of the desktop's work area (the screen less openbox's margins)."""
-    out = run(["xprop", "-root", "_NET_WORKAREA"])
-    return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
-
-
 def override_redirect_windows(pid):
     """(window id, (left, top, width, height)) of the mapped windows of a program that bypass the window
     manager (an overlay, a menu), found among the root's children by _NET_WM_PID."""
@@ -160,7 +136,36 @@ def ask_window_manager_to_close(window):
 
 # ---------------------------------------------------------------------- programs
 
-class Program:
+def server_time():
+    """The X server's time now (ms, its clock of event time stamps): the stamp of a property change of ours."""
+    connection = xdisplay.Display()
+    try:
+        window = connection.screen().root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
+                                                        event_mask=X.PropertyChangeMask)
+        atom = connection.intern_atom("VORNICK_E2E_CLOCK")
+        window.change_property(atom, atom, 8, b"t")
+        while True:
+            event = connection.next_event()
+            if event.type == X.PropertyNotify:
+                return event.time
+    finally:
+        connection.close()
+
+
+class TextWatch(driver.TextWatch):
+    """Looks at a control over AT-SPI until it shows a text, and takes the X server's time right then: the
+    clock of the click target's stamps."""
+
+    def __init__(self, app, name, expected, timeout):
+        self.app, self.name, self.expected, self.timeout = app, name, expected, timeout
+
+    def ms(self):
+        self.app.wait_until(lambda: self.app.text(self.name) == self.expected, self.timeout,
+                            f"{self.name} to show {self.expected!r}", interval=0.002)
+        return server_time()
+
+
+class Program(driver.Program):
     """A program started with its own environment, its output in a log file."""
 
     def __init__(self, command, env, log_path):
@@ -202,14 +207,13 @@ class Program:
         self._log.close()
 
 
-class ClickTarget(Program):
-    """click_target.py: a frameless window at box = (left, top, width, height) on the screen that records
-    every button press and release it gets. Keep it clear of Vornick's window (centred on the screen)."""
+class ClickTarget(driver.ClickTarget, Program):
+    """helpers/click_target.py: a native X window without a frame that records every button event it gets."""
 
     def __init__(self, events_path, box, env, log_path):
         self.events_path = Path(events_path)
         self.box = box
-        super().__init__([PYTHON, HERE / "click_target.py", self.events_path, *box], env, log_path)
+        super().__init__([PYTHON, HERE / "helpers" / "click_target.py", self.events_path, *box], env, log_path)
 
     def wait_ready(self, timeout=WINDOW_TIMEOUT):
         def ready():
@@ -218,34 +222,22 @@ class ClickTarget(Program):
             return self.events_path.exists() and self.events_path.read_text().startswith('"ready"')
         wait_until(ready, timeout, "the click target's window")
 
-    def point(self, x, y):
-        """Screen coordinates of a point given relative to the target's top-left corner."""
-        return self.box[0] + x, self.box[1] + y
-
-    def events(self):
-        """Every event so far: dicts of event (press, release), button (1 left, 2 middle, 3 right), x, y,
+    def raw_events(self):
+        """Every event as the target wrote it: dicts of event (press, release), button, x, y (in the window),
         root_x, root_y, server_ms, received_ns."""
         if not self.events_path.exists():
             return []
         lines = self.events_path.read_text().splitlines()
         return [json.loads(line) for line in lines if line.startswith("{") and line.endswith("}")]
 
-    def presses(self, button=None):
-        """Presses, the harness's own middle-button markers left out unless asked for."""
-        return [e for e in self.events() if e["event"] == "press"
-                and (e["button"] == button if button is not None else e["button"] != 2)]
+    def events(self):
+        return [{**e, "ms": e["server_ms"], "received_ms": e["received_ns"] / 1e6} for e in self.raw_events()]
 
     def mark(self, timeout=WAIT_TIMEOUT):
-        """A middle click of ours into the target's corner; returns it once it has arrived. The X server
-        orders every event it delivers to a window, so every click made before this one has arrived too,
-        and the marker's server_ms tells what came before and after."""
-        markers = len(self.presses(2))
-        click_at(*self.point(2, 2), button=2)
-        return wait_until(lambda: self.presses(2)[markers:], timeout, "the middle click to arrive")[0]
-
-    def wait_presses(self, count, timeout=WAIT_TIMEOUT):
-        """Waits until at least count presses (not ours) have arrived; returns them."""
-        return wait_until(lambda: len(self.presses()) >= count and self.presses(), timeout, f"{count} presses")
+        # The X server orders every event it delivers to a window.
+        markers = len(self.presses(MIDDLE))
+        click_at(*self.point(2, 2), button=MIDDLE)
+        return wait_until(lambda: self.presses(MIDDLE)[markers:], timeout, "the middle click to arrive")[0]
 
 
 # The controls the tests use, by their names in the program's form: (kind, left, top) in the client area.
@@ -288,7 +280,6 @@ KIND_ROLES = {
     "combo": {Atspi.Role.COMBO_BOX},
     "picture": {Atspi.Role.FILLER},
 }
-CLICK_KINDS = ["左键单击", "左键双击", "右键单击", "右键双击"]
 PLACE_TOLERANCE = 4  # px: how far a widget may sit from its form place and still be that control
 
 _atspi_ready = False
@@ -335,8 +326,10 @@ def describe(node):
     return f"{node.get_role_name()} {node.get_name()!r} at {extents(node)}"
 
 
-class Vornick(Program):
+class Vornick(driver.Vornick, Program):
     """The real vornick, started with a HOME of its own (its Documents folder is where it keeps its table)."""
+
+    OK_BUTTON = "确定"  # Qt's Chinese caption
 
     def __init__(self, env, log_path):
         self.home = Path(env["HOME"])
@@ -346,9 +339,8 @@ class Vornick(Program):
         self.frame = None      # the main window's accessible
         self.controls = {}     # form name -> accessible
 
-    @property
-    def settings_path(self):
-        return self.documents / SETTINGS_FILE_NAME
+    def wait_until(self, condition, timeout, what, interval=0.1):
+        return wait_until(condition, timeout, what, interval)
 
     # ------------------------------------------------------------------ the window
 
@@ -438,6 +430,9 @@ class Vornick(Program):
     def minimised(self):
         return "_NET_WM_STATE_HIDDEN" in net_wm_state(self.x_window)
 
+    def shown(self):
+        return self.viewable() and not self.minimised()
+
     def viewable(self):
         """True while the window is on the screen (mapped, and so is its frame)."""
         return "Map State: IsViewable" in run(["xwininfo", "-id", self.x_window])
@@ -455,6 +450,34 @@ class Vornick(Program):
     def overlays(self):
         """The program's mapped windows that bypass the window manager: the capture overlay while it is open."""
         return override_redirect_windows(self.pid)
+
+    def overlay_open(self):
+        return bool(self.overlays())
+
+    def wait_overlay_at(self, x, y, shot):
+        """Waits until a screenshot (saved to shot) shows both lines through x, y across the work area and the
+        read-out's red text beside them."""
+        left, top, width, height = work_area()
+        seen = []
+
+        def drawn():
+            screen.capture(shot)
+            across = screen.rgb(shot, (left, y, left + width, y + 1))[0]
+            down = [row[0] for row in screen.rgb(shot, (x, top, x + 1, top + height))]
+            read_out = screen.rgb(shot, (x + 10, y + 5, min(x + 150, left + width), min(y + 60, top + height)))
+            seen[:] = [sum(not red_ish(p) for p in across), sum(not red_ish(p) for p in down),
+                       sum(red_ish(p) for row in read_out for p in row)]
+            return seen[0] == 0 and seen[1] == 0 and seen[2] > 0
+        try:
+            wait_until(drawn, 60, f"red lines through ({x}, {y}) and the read-out", interval=0.2)
+        except AssertionError as e:
+            raise HarnessError(f"{e}: last seen {seen[0]} pixels not red across, {seen[1]} down, {seen[2]} red in "
+                               f"the read-out; work area {work_area()}, pointer {xdotool('getmouselocation')} "
+                               f"(see {shot})") from None
+
+    def escape_overlay(self):
+        # The overlay holds the keyboard while it is open.
+        press_keys("Escape")
 
     def on_top(self):
         return "_NET_WM_STATE_ABOVE" in net_wm_state(self.x_window)
@@ -481,12 +504,15 @@ class Vornick(Program):
     def visible(self, name):
         return has_state(self.node(name), Atspi.StateType.VISIBLE)
 
+    def control_box(self, name):
+        x, y, width, height = extents(self.node(name))
+        return x, y, x + width, y + height
+
     def accessible_name(self, name):
         return self.node(name).get_name()
 
-    def wait_text(self, name, expected, timeout=WAIT_TIMEOUT):
-        """Waits until the control shows expected (a string, or a predicate on the text); returns the text."""
-        return desktop.wait_text(self.text, name, expected, timeout, wait_until)
+    def watch_text(self, name, expected, timeout=WAIT_TIMEOUT):
+        return TextWatch(self, name, expected, timeout)
 
     # ------------------------------------------------------------------ acting
 
@@ -505,12 +531,7 @@ class Vornick(Program):
         """Gives the main window the focus, as clicking its title bar would."""
         xdotool("windowactivate", "--sync", self.x_window)
 
-    def click_control(self, name, button=1):
-        """A real mouse click in the middle of a control."""
-        click_at(*centre(self.node(name)), button)
-
     def type_into(self, name, text):
-        """Clicks into an edit box, selects what it holds and types ASCII text over it, as a person would."""
         self.click_control(name)
         press_keys("ctrl+a")
         xdotool("type", "--delay", 20, text)
@@ -543,30 +564,43 @@ class Vornick(Program):
         click_at(*centre(wait_until(shown_item, 10, f"the menu item {item}")))
 
     def key(self, *keys):
-        """Real key presses to the main window (focused first)."""
         self.activate()
         press_keys(*keys)
 
+    def emergency_stop(self, target):
+        # The key grab takes Alt+A wherever the focus is.
+        press_keys("alt+a")
+
     # ------------------------------------------------------------------ message boxes
 
-    def message_box(self, timeout=WAIT_TIMEOUT):
-        """Waits for a message box (a second top-level window of the program); returns
-        {"node", "title", "text", "buttons"}."""
+    def message_box(self, title, timeout=WAIT_TIMEOUT):
+        """A message box is a second top-level window of the program, of role alert."""
         def shown():
             for window in self.top_windows():
-                if window.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG):
+                if window.get_role() in (Atspi.Role.ALERT, Atspi.Role.DIALOG) and window.get_name() == title:
                     nodes = list(descendants(window))
-                    return {"node": window, "title": window.get_name(),
-                            "text": [n.get_name() for n in nodes if n.get_role() in KIND_ROLES["label"]
-                                     and n.get_name()],
-                            "buttons": {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.PUSH_BUTTON}}
+                    buttons = {n.get_name(): n for n in nodes if n.get_role() == Atspi.Role.PUSH_BUTTON}
+                    return {"node": window, "title": window.get_name(), "button_nodes": buttons,
+                            "buttons": list(buttons),
+                            "text": "\n".join(n.get_name() for n in nodes
+                                              if n.get_role() in KIND_ROLES["label"] and n.get_name())}
             return None
-        return wait_until(shown, timeout, "a message box")
+        box = wait_until(shown, timeout, f"message box {title!r}")
+        return {**box, "owned": self.owns_x_window_titled(title)}
 
-    def dismiss(self, box, button):
-        """Presses a button of a message box (its "Press" action) and waits until the box has gone."""
-        node = box["buttons"][button]
-        node.do_action(0)
+    def owns_x_window_titled(self, title):
+        """True when the program's X window of this title is transient for the main window."""
+        found = run(["xdotool", "search", "--onlyvisible", "--pid", self.pid, "--name", f"^{title}$"],
+                    check=False).split()
+        owners = [run(["xprop", "-id", w, "WM_TRANSIENT_FOR"], check=False) for w in found]
+        return any(o.endswith(hex(int(self.x_window))) for o in owners)
+
+    def save_refused_details(self):
+        return [str(self.settings_path), "原因：" + os.strerror(errno.EPERM)]
+
+    def press_ok(self, box):
+        """The button's "Press" action; waits until the box has gone."""
+        box["button_nodes"][self.OK_BUTTON].do_action(0)
         wait_until(lambda: all(w.get_role() not in (Atspi.Role.ALERT, Atspi.Role.DIALOG) for w in self.top_windows()),
                    WAIT_TIMEOUT, "the message box to close")
 
@@ -575,9 +609,6 @@ class Vornick(Program):
     def close(self):
         """Closes the main window as its close button would."""
         ask_window_manager_to_close(self.x_window)
-
-    def close_with_alt_f4(self):
-        self.key("alt+F4")
 
     def stop(self):
         if self.running() and self.x_window:
@@ -603,24 +634,19 @@ class Vornick(Program):
         return Path(path)
 
 
+def red_ish(pixel):
+    r, g, b = pixel
+    return r >= 200 and g <= 60 and b <= 60
+
+
 # ---------------------------------------------------------------------- test case
 
-class LinuxTestCase(unittest.TestCase):
-    """A test on the session's display: an artifacts folder (build/e2e-artifacts/linux/<test>/), a scratch
-    folder, and for the programs it starts a fresh HOME with an empty Documents folder and a runtime folder
-    of their own. Everything it starts is stopped after it."""
+class TestCase(driver.VornickTestCase):
+    """For the programs it starts, a fresh HOME with an empty Documents folder and a runtime folder each."""
 
-    def setUp(self):
-        for variable in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
-            if not os.environ.get(variable):
-                self.fail(f"{variable} is not set: run these tests through scripts/e2e-linux")
-        self.artifacts = ARTIFACTS_DIR / self.id().split(".", 1)[-1]
-        shutil.rmtree(self.artifacts, ignore_errors=True)
-        self.artifacts.mkdir(parents=True)
-        self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-linux-", dir=os.environ.get("WINE_ENV_ROOT")))
-        self.addCleanup(shutil.rmtree, self.work_dir, True)
-        # The pointer starts away from every window: a click left at a target's place would be recorded.
-        mouse_move(1270, 1010)
+    build = "linux"
+    artifacts_root = ARTIFACTS_DIR
+    required_env = ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")
 
     def fresh_env(self):
         home = Path(tempfile.mkdtemp(prefix="home-", dir=self.work_dir))
@@ -635,32 +661,15 @@ class LinuxTestCase(unittest.TestCase):
     def start_click_target(self, box=(10, 10, 360, 360)):
         handle, events = tempfile.mkstemp(prefix="clicks-", suffix=".jsonl", dir=self.work_dir)
         os.close(handle)
-        target = ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log")
-        self.addCleanup(target.stop)
+        target = self.stopped_after_test(ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log"))
         target.wait_ready()
         return target
 
-
-class VornickTestCase(LinuxTestCase):
-    """A test of the real build/linux/vornick. Skips when it has not been built, unless
-    VORNICK_E2E_REQUIRE_EXE=1 (scripts/e2e-linux sets it once the program has an entry point), then fails."""
-
-    def setUp(self):
-        super().setUp()
-        if not vornick_path().exists():
-            message = f"{vornick_path()} has not been built"
-            if os.environ.get("VORNICK_E2E_REQUIRE_EXE") == "1":
-                self.fail(message)
-            self.skipTest(message)
-
-    def start_vornick(self, settings=None, wait=True):
-        """Starts vornick with a fresh HOME whose Documents folder is empty or holds `settings` (the file's
-        bytes), and waits for its window and controls."""
+    def start_vornick(self, settings=None):
+        driver.require_program(vornick_path())
         env = self.fresh_env()
         if settings is not None:
             (Path(env["HOME"]) / "Documents" / SETTINGS_FILE_NAME).write_bytes(settings)
-        app = Vornick(env, self.artifacts / "vornick.log")
-        self.addCleanup(app.stop)
-        if wait:
-            app.wait_window()
+        app = self.stopped_after_test(Vornick(env, self.artifacts / "vornick.log"))
+        app.wait_window()
         return app
