@@ -11,7 +11,7 @@ import time
 from pathlib import Path
 
 from common import BackgroundThread, CpuMonitor, interval_stats, linux_memory, now_us, percentile  # noqa: F401
-from vornick_driver import WineProgram, find_x_windows, helper_path, wait_until, windows_path
+from win32_driver import WineProgram, find_x_windows, helper_path, wait_until, windows_path
 
 def wineserver_pid():
     """The wineserver of this environment's prefix (the one scripts/wine-env's wine_env_boot keeps running)."""

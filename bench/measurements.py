@@ -9,8 +9,9 @@ from pathlib import Path
 
 from common import SettingsWatcher, spread_stats
 from harness import ControlWatch, CpuMonitor, interval_stats, linux_memory, now_us, percentile, run_wine
-from vornick_driver import (HarnessError, Probe, ProbeError, WineProgram, exe_path, find_x_windows, helper_path,
-                            mouse_move, wait_until, xdotool)
+from desktop import mouse_move
+from win32_driver import (HarnessError, Probe, ProbeError, WineProgram, exe_path, find_x_windows, helper_path,
+                          wait_until, xdotool)
 
 RUN_ENDED = "当前状态：循环结束！"
 OVERLAY_CLASS = "VornickForm"

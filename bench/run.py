@@ -19,13 +19,14 @@ from pathlib import Path
 
 BENCH_DIR = Path(__file__).resolve().parent
 REPO = BENCH_DIR.parent
-sys.path.insert(0, str(REPO / "tests" / "e2e"))
+# After bench/ itself: the end-to-end suite has a harness.py of its own.
+sys.path.append(str(REPO / "tests" / "e2e"))
 
 import measurements  # noqa: E402
 import report  # noqa: E402
 from common import machine, write_results  # noqa: E402
 from harness import BenchTarget, wineserver_pid  # noqa: E402
-from vornick_driver import Vornick, point_documents_at, windows_path  # noqa: E402
+from win32_driver import Vornick, point_documents_at, windows_path  # noqa: E402
 
 # Clear of Vornick's window, which opens in the middle of the 1280 x 1024 screen.
 TARGET_BOX = (900, 60, 340, 340)
