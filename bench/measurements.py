@@ -111,7 +111,7 @@ def precision_wait_clicker(bench, wait, delay):
     with CpuMonitor({"program": clicker.process.pid, "wineserver": bench.wineserver}) as cpu:
         presses = bench.target.wait_presses(start, PRECISION_CLICKS, timeout=60 + PRECISION_CLICKS * delay / 1000 * 3)
         clicker.wait_exit(60)
-    clicker.kill()
+    clicker.stop()
     sent = [int(line) for line in times_path.read_text().split()]
     if len(presses) < 2:
         raise RuntimeError(f"only {len(presses)} clicks arrived")
@@ -184,7 +184,7 @@ def click_alone_rate(bench, clicks=3000):
                           log_path=bench.artifacts / "wait_clicker-alone.log")
     presses = bench.target.wait_presses(start, clicks, timeout=120)
     clicker.wait_exit(60)
-    clicker.kill()
+    clicker.stop()
     return (len(presses) - 1) / ((presses[-1][1] - presses[0][1]) / 1e6)
 
 
@@ -233,7 +233,7 @@ def measure_click_rate(bench):
         })
         return result
     finally:
-        watch.kill()
+        watch.stop()
         bench.stop_vornick(app)
 
 
@@ -282,7 +282,7 @@ def measure_capture(bench, captures=20):
                        "the overlay to close")
             wait_until(lambda: not app.window()["minimised"], 30, "the main window to come back")
     finally:
-        watch.kill()
+        watch.stop()
         bench.stop_vornick(app)
     return {
         "captures": captures, "captured": captures - missed,
@@ -307,7 +307,7 @@ def time_to_window(exe, title_regex, log_path, close):
         close()
         program.wait_exit(30)
     finally:
-        program.kill()
+        program.stop()
     return (shown - started) / 1000
 
 

@@ -81,10 +81,10 @@ class Bench:
                 app.wait_exit(30)
             except Exception:  # noqa: BLE001 - a program that will not close is killed below
                 pass
-        app.kill()
+        app.stop()
 
     def close(self):
-        self.target.kill()
+        self.target.stop()
         shutil.rmtree(self.work_dir, ignore_errors=True)
 
 
