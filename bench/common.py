@@ -37,12 +37,16 @@ def percentile(values, p):
     return ordered[int(rank) - 1]
 
 
-def interval_stats(times_ms, delay_ms):
-    """Intervals between consecutive times, judged against the delay: lateness = interval - delay."""
+def interval_stats(times_ms, delay_ms, resolution_ms=0):
+    """Intervals between consecutive times, judged against the delay: lateness = interval - delay.
+    "before_schedule" counts the times earlier than the first one plus the delays so far (by more than
+    the clock's resolution): a run that keeps a schedule may shorten one interval after a late click,
+    but no click may come before its place in the schedule."""
     intervals = [b - a for a, b in zip(times_ms, times_ms[1:])]
     if not intervals:
         return None
     late = [i - delay_ms for i in intervals]
+    before_schedule = sum(1 for n, t in enumerate(times_ms) if t - times_ms[0] < n * delay_ms - resolution_ms)
     return {
         "intervals": len(intervals),
         "mean_interval_ms": sum(intervals) / len(intervals),
@@ -51,6 +55,7 @@ def interval_stats(times_ms, delay_ms):
         "p99_late_ms": percentile(late, 99),
         "max_late_ms": max(late),
         "shorter": sum(1 for i in intervals if i < delay_ms),
+        "before_schedule": before_schedule,
         # Where the worst ones fell (interval n is between press n and n + 1): a pattern points at a cause.
         "worst": sorted(((round(x, 2), n) for n, x in enumerate(late)), reverse=True)[:5],
     }

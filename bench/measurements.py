@@ -73,7 +73,7 @@ def summarise_run(presses, delay, cpu, start_us, end_us, sender_us=None):
         "clicks": len(presses),
         "receive": interval_stats(receive_ms, delay),
         "spread": spread_stats(receive_ms, delay),
-        "queue": interval_stats(queue_ms, delay),
+        "queue": interval_stats(queue_ms, delay, resolution_ms=1),  # GetMessageTime: whole ms
         "sender": interval_stats([t / 1000 for t in sender_us], delay) if sender_us else None,
     }
     if cpu is not None:

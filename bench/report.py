@@ -58,9 +58,12 @@ def verdicts(m):
     for delay in ("10", "100"):
         runs = _get(m, "precision", delay) or {}
         v, busy = runs.get("vornick") or {}, runs.get("busy_wait") or {}
-        early = _get(v, "queue", "shorter")
-        judge(f"{delay} ms delay: never early (intervals by queue time)", "0 early",
-              DASH if early is None else f"{early} early", None if early is None else early == 0)
+        # The schedule shortens an interval after a slightly late click; what must never happen is a
+        # click before its place in the schedule (the first click plus the delays so far).
+        early, shorter = _get(v, "queue", "before_schedule"), _get(v, "queue", "shorter")
+        judge(f"{delay} ms delay: never early (clicks before their place in the schedule, by queue time)",
+              "0 early", DASH if early is None else f"{early} early ({shorter} intervals shorter than the delay)",
+              None if early is None else early == 0)
         # Judged by when each click was queued, which is the sender's doing; the receiving side adds jitter of
         # its own both ways under Wine (xdotool's clicks too), so the received figures are shown beside.
         vp99, bp99 = _get(v, "queue", "p99_late_ms"), _get(busy, "queue", "p99_late_ms")
