@@ -79,6 +79,8 @@ bool PacedWait::Until(std::int64_t deadline) {
     if (!main_window_alive_()) return false;
     if (result == kDeadlineNear) break;
     if (result != kWindowsClosed) return false;  // quitting: every further exec() would return at once
+    // The timer may have fired in the same pass as the close: it fires once.
+    if (level->fired) break;
     if (!look) {
       // Once the last window has closed without a quit, the main window may
       // be deleted a moment later with nothing to wake us: look now and then.
