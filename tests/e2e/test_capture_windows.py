@@ -18,11 +18,13 @@ RED = (255, 0, 0)             # the picker's colour until the user changes it
 
 class WineOverlayTest(CaptureTestCase):
     def start_backdrop(self):
-        """Notepad, as something on the desktop for the overlay to show through (a framed window: Wine
-        stacks frameless windows of other programs above every framed one, the overlay included)."""
-        notepad = self.stopped_after_test(WineProgram("notepad", log_path=self.artifacts / "notepad.log"))
-        wait_until(lambda: find_x_windows(notepad.process.pid, "Notepad"), 60, "Notepad's window")
-        return notepad
+        """Wine's minesweeper, as something on the desktop for the overlay to show through (a framed window:
+        Wine stacks frameless windows of other programs above every framed one, the overlay included). Not
+        Notepad: minimising the main window can hand it the focus, and its blinking caret then differs
+        between the two screenshots."""
+        mines = self.stopped_after_test(WineProgram("winemine", log_path=self.artifacts / "winemine.log"))
+        wait_until(lambda: find_x_windows(mines.process.pid, "Mine"), 60, "the minesweeper's window")
+        return mines
 
     def test_lines_cross_at_the_cursor_and_the_rest_shows_what_lies_beneath(self):
         app = self.start_vornick()
