@@ -12,29 +12,30 @@
 namespace vornick {
 namespace {
 
-using R = EventRoute<HandlerContext>;
+using C = HandlerContext;
+using R = EventRoute<C>;
 
 // Every event of the main window that the program handles.
 constexpr std::array<R, 15> kRoutes = {
-    R{kMainWindow, Event::Created, [](HandlerContext& p, std::int32_t, std::int32_t) { OnMainWindowCreated(p); }},
-    R{kStartButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnStartClicked(p); }},
+    R{kMainWindow, Event::Created, [](C& p, std::int32_t, std::int32_t) { OnMainWindowCreated(p); }},
+    R{kStartButton, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnStartClicked(p); }},
     R{kHotkeyFeedbackLabel, Event::Feedback,
-      [](HandlerContext& p, std::int32_t identifier, std::int32_t) { OnHotkeyFeedback(p, identifier); }},
-    R{kKeepOnTopBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnKeepOnTopClicked(p); }},
-    R{kAutoMinimizeBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoMinimizeClicked(p); }},
-    R{kFillDelaysButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnFillDelaysClicked(p); }},
-    R{kClearButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnClearCoordinatesClicked(p); }},
+      [](C& p, std::int32_t identifier, std::int32_t) { OnHotkeyFeedback(p, identifier); }},
+    R{kKeepOnTopBox, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnKeepOnTopClicked(p); }},
+    R{kAutoMinimizeBox, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnAutoMinimizeClicked(p); }},
+    R{kFillDelaysButton, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnFillDelaysClicked(p); }},
+    R{kClearButton, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnClearCoordinatesClicked(p); }},
     R{kClickThroughOffButton, Event::Clicked,
-      [](HandlerContext& p, std::int32_t, std::int32_t) { OnClickThroughOffClicked(p); }},
-    R{kClickThroughOnButton, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnClickThroughOnClicked(p); }},
+      [](C& p, std::int32_t, std::int32_t) { OnClickThroughOffClicked(p); }},
+    R{kClickThroughOnButton, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnClickThroughOnClicked(p); }},
     // Table persistence
-    R{kLoadMenuItem, Event::MenuSelected, [](HandlerContext& p, std::int32_t, std::int32_t) { OnLoadTableMenu(p); }},
-    R{kSaveMenuItem, Event::MenuSelected, [](HandlerContext& p, std::int32_t, std::int32_t) { OnSaveTableMenu(p); }},
-    R{kAutoSaveBox, Event::Clicked, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSaveBoxClicked(p); }},
-    R{kCountdownTimer, Event::Tick, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSaveCountdownTick(p); }},
-    R{kSavePollTimer, Event::Tick, [](HandlerContext& p, std::int32_t, std::int32_t) { OnAutoSavePoll(p); }},
+    R{kLoadMenuItem, Event::MenuSelected, [](C& p, std::int32_t, std::int32_t) { OnLoadTableMenu(p); }},
+    R{kSaveMenuItem, Event::MenuSelected, [](C& p, std::int32_t, std::int32_t) { OnSaveTableMenu(p); }},
+    R{kAutoSaveBox, Event::Clicked, [](C& p, std::int32_t, std::int32_t) { OnAutoSaveBoxClicked(p); }},
+    R{kCountdownTimer, Event::Tick, [](C& p, std::int32_t, std::int32_t) { OnAutoSaveCountdownTick(p); }},
+    R{kSavePollTimer, Event::Tick, [](C& p, std::int32_t, std::int32_t) { OnAutoSavePoll(p); }},
     // Point capture
-    R{kCrosshairPicture, Event::LeftButtonDown, [](HandlerContext& p, std::int32_t, std::int32_t) { OpenCaptureOverlay(p); }},
+    R{kCrosshairPicture, Event::LeftButtonDown, [](C& p, std::int32_t, std::int32_t) { OpenCaptureOverlay(p); }},
 };
 
 }  // namespace

@@ -123,9 +123,13 @@ WindowSpec BuildMainForm(Toolkit toolkit) {
 }  // namespace
 
 const WindowSpec& MainFormSpec(Toolkit toolkit) {
+  // Each built on first use only: a program asks for its own toolkit's.
+  if (toolkit == Toolkit::Qt) {
+    static const WindowSpec qt = BuildMainForm(Toolkit::Qt);
+    return qt;
+  }
   static const WindowSpec win32 = BuildMainForm(Toolkit::Win32);
-  static const WindowSpec qt = BuildMainForm(Toolkit::Qt);
-  return toolkit == Toolkit::Qt ? qt : win32;
+  return win32;
 }
 
 }  // namespace vornick
