@@ -14,7 +14,9 @@ WindowSpec BuildCaptureForm() {
   w.height = 600;
   w.border = false;
   w.minimise_box = false;
-  w.position_state = kPositionMaximised;
+  // Not maximised over one monitor's work area: the overlay is given the
+  // whole desktop when it is created.
+  w.position_state = kPositionNormal;
   w.esc_closes = true;
 
   // The lines are one pixel thin and pass through the cursor itself: the

@@ -19,6 +19,8 @@ void SetUp(Ports& ports, Form& overlay, CaptureDevice& device) {
   device.SetPollPeriod(kPollPeriodMs);
   device.Initialise();
 
+  CoverDesktop(overlay, system);
+
   for (std::string_view control : {kHorizontalLine, kVerticalLine, kReadOut})
     overlay.Set(control, Prop::TextColour, ports.form.Get(kColourPicker, Prop::PickedColour));
   overlay.Set(kCaptureWindow, Prop::BackColour, static_cast<std::int32_t>(kOverlayKeyColour));

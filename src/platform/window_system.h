@@ -6,16 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/events.h"
 #include "platform/form.h"
 #include "platform/form_description.h"
+#include "platform/monitors.h"
 
 namespace vornick {
-
-struct Point {
-  std::int32_t x = 0, y = 0;
-};
 
 constexpr int kMouseButtons = 3;
 
@@ -53,9 +51,9 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
-  // The primary screen, physical pixels.
-  virtual std::int32_t ScreenWidth() = 0;
-  virtual std::int32_t ScreenHeight() = 0;
+  // Every monitor of the desktop, the primary one first, in screen pixels
+  // (physical ones, whatever the scale). Never empty.
+  virtual std::vector<Monitor> Monitors() = 0;
 
   // An information message box owned by the main window, modal to the
   // program. Returns when dismissed; other events go on meanwhile.
@@ -64,8 +62,8 @@ class WindowSystem {
   // --- Modal window (the capture overlay). At most one is open.
   // Creates the window of `layout` and its controls, hands its Form to
   // `events.Bind` and raises its Created event before it is shown; disables
-  // the main window; shows the window in its position state (maximised: over
-  // the work area of the nearest monitor); then dispatches events until the
+  // the main window; shows the window in its position state and place (for
+  // the overlay: screen pixels, covering the desktop); then dispatches events until the
   // window is destroyed. However it closes (CloseRequest, Esc when
   // `layout.esc_closes`, a close from elsewhere, the program quitting), the main
   // window gets its former enabled state back first; then the window is
@@ -77,7 +75,8 @@ class WindowSystem {
   virtual void CloseRequest(std::string_view window) = 0;
 
   // Screen coordinates -> the client coordinates of the open window `window`
-  // (the units of its controls' Left and Top).
+  // (the units of its controls' Left and Top; for the overlay, screen pixels
+  // from its top-left corner).
   virtual Point ScreenToClient(std::string_view window, Point screen) = 0;
 
   // Gives the open window `window` its see-through look (set once, while it

@@ -44,7 +44,7 @@ TEST_F(CaptureOverlayTest, AClickWritesTheCursorAndRestoresTheMainWindow) {
     EXPECT_EQ(form.Get("MainWindow", Prop::PositionState), kPositionMinimised);
     EXPECT_EQ(overlay.Get("CaptureWindow", Prop::Visible), 1);
     EXPECT_EQ(overlay.Get("CaptureWindow", Prop::Width), 1920);
-    EXPECT_EQ(overlay.Get("CaptureWindow", Prop::Height), 1040);
+    EXPECT_EQ(overlay.Get("CaptureWindow", Prop::Height), 1080);  // the whole desktop, task bar included
   });
   system.MouseClickAt(100, 0, 1);
   // Reported at the press, not at the next 30 ms poll.
@@ -155,27 +155,56 @@ TEST_F(CaptureOverlayTest, TheProgramClosingEndsTheOverlay) {
   EXPECT_EQ(form.position_history, std::vector<std::int32_t>{kPositionMinimised});
 }
 
-TEST_F(CaptureOverlayTest, LinesAndReadOutFollowTheCursorBelowATopTaskbar) {
-  system.work_area = {0, 40, 1920, 1040};
-  MoveCursor(10, 100, 200);
-  WhileOpen(250, [this](testing::FakeForm& overlay) {
-    EXPECT_EQ(overlay.Get("CaptureWindow", Prop::AlwaysOnTop), 1);
-    EXPECT_EQ(overlay.Get("透明标签1", Prop::Top), 160);  // the cursor's row in the overlay
-    EXPECT_EQ(overlay.Get("透明标签1", Prop::Left), 0);
-    EXPECT_EQ(overlay.Get("透明标签1", Prop::Width), 1920);
-    EXPECT_EQ(overlay.Get("透明标签2", Prop::Left), 100);
-    EXPECT_EQ(overlay.Get("透明标签2", Prop::Top), 0);
-    EXPECT_EQ(overlay.Get("透明标签2", Prop::Height), 1080);
-    EXPECT_EQ(overlay.Text("编辑框1"), " X轴 水平坐标：100\r\n Y轴 垂直坐标：200\r\n\r\n请再次单击自动写入坐标！");
-    EXPECT_EQ(overlay.Get("编辑框1", Prop::Left), 110);
-    EXPECT_EQ(overlay.Get("编辑框1", Prop::Top), 165);
-    system.PressEscape();
-  });
+// Three monitors of different sizes, origins and scales: one left of and
+// above the primary, one right of it with a task bar at its bottom.
+const std::vector<Monitor> kThreeMonitors = {
+    {{0, 0, 1920, 1080}, {0, 40, 1920, 1040}, 1.0},
+    {{-1280, -200, 1280, 1024}, {-1280, -200, 1280, 1024}, 1.25},
+    {{1920, 0, 2560, 1440}, {1920, 0, 2560, 1400}, 1.5},
+};
+
+TEST_F(CaptureOverlayTest, CoversTheDesktopAndDrawsOnTheMonitorUnderTheCursor) {
+  system.monitors = kThreeMonitors;
+  // Overlay places are screen pixels from the desktop's top-left, -1280,-200.
+  const struct {
+    Point cursor;
+    ScreenRect across, down;  // the lines: the cursor's row and column over its monitor
+    Point read_out;
+  } cases[] = {
+      // Below the primary's top task bar: the lines at the cursor, the read-out beside it.
+      {{100, 200}, {1280, 400, 1920, 1}, {1380, 200, 1, 1080}, {1390, 405}},
+      // Negative coordinates; the read-out kept inside the left monitor's right edge.
+      {{-50, -100}, {0, 100, 1280, 1}, {1230, 0, 1, 1024}, {1040, 105}},
+      // The far corner of the scaled monitor: the read-out above its task bar.
+      {{4479, 1439}, {3200, 1639, 2560, 1}, {5759, 200, 1, 1440}, {5520, 1464}},
+      // Above its task bar, the read-out's top-left stays in the primary's work area.
+      {{300, 10}, {1280, 210, 1920, 1}, {1580, 200, 1, 1080}, {1590, 240}},
+  };
+  std::int64_t at = 0;
+  for (const auto& c : cases) {
+    MoveCursor(at += 200, c.cursor.x, c.cursor.y);
+    WhileOpen(at += 200, [&c](testing::FakeForm& overlay) {
+      SCOPED_TRACE(::testing::Message() << "cursor " << c.cursor.x << "," << c.cursor.y);
+      EXPECT_EQ(overlay.Get("CaptureWindow", Prop::AlwaysOnTop), 1);
+      const ScreenRect desktop{overlay.Get("CaptureWindow", Prop::Left), overlay.Get("CaptureWindow", Prop::Top),
+                               overlay.Get("CaptureWindow", Prop::Width), overlay.Get("CaptureWindow", Prop::Height)};
+      EXPECT_EQ(desktop, (ScreenRect{-1280, -200, 5760, 1640}));
+      auto place = [&overlay](const char* name) {
+        return ScreenRect{overlay.Get(name, Prop::Left), overlay.Get(name, Prop::Top), overlay.Get(name, Prop::Width),
+                          overlay.Get(name, Prop::Height)};
+      };
+      EXPECT_EQ(place("透明标签1"), c.across);
+      EXPECT_EQ(place("透明标签2"), c.down);
+      EXPECT_EQ((Point{overlay.Get("编辑框1", Prop::Left), overlay.Get("编辑框1", Prop::Top)}), c.read_out);
+      EXPECT_EQ(overlay.Text("编辑框1"), ReadOutText(c.cursor.x, c.cursor.y));
+    });
+  }
+  system.At(at + 100, [this] { system.PressEscape(); });
 
   Capture();
 }
 
-TEST(ReadOutTest, StaysInsideTheScreensRightAndBottomEdges) {
+TEST(ReadOutTest, StaysInsideTheWorkAreasRightAndBottomEdges) {
   const struct {
     std::int32_t cursor_x, cursor_y, left, top;
   } cases[] = {
@@ -183,10 +212,9 @@ TEST(ReadOutTest, StaysInsideTheScreensRightAndBottomEdges) {
       {1700, 200, 1680, 205},  // 1710 > 1920 - 240
       {1670, 200, 1680, 205},  // exactly on the edge: stays
       {1671, 200, 1680, 205},
-      {100, 1000, 110, 944},  // 1005 > 1080 - 136
-      {100, 939, 110, 944},
-      {1919, 1079, 1680, 944},
-      {-50, -20, -40, -15},  // nothing keeps it from the left and top edges
+      {100, 1000, 110, 904},  // 1005 > 1040 - 136, above the task bar
+      {100, 899, 110, 904},
+      {1919, 1079, 1680, 904},
   };
   FakeSystem system;
   testing::FakeForm overlay(CaptureFormSpec(), system);

@@ -11,20 +11,30 @@
 namespace vornick::x11 {
 namespace {
 
-// Physical pixels, as the table's coordinates are.
-QSize PrimaryScreenPixels() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {};
-  const double ratio = screen->devicePixelRatio();
-  const QSize size = screen->geometry().size();
-  return {static_cast<int>(std::lround(size.width() * ratio)), static_cast<int>(std::lround(size.height() * ratio))};
+// Qt keeps a screen's top-left corner in screen pixels and divides only its
+// size by the screen's ratio; a place inside it is scaled from that corner.
+ScreenRect ScreenPixels(const QRect& logical, const QScreen& screen) {
+  const double ratio = screen.devicePixelRatio();
+  const QPoint origin = screen.geometry().topLeft();
+  auto scaled = [ratio](int length) { return static_cast<std::int32_t>(std::lround(length * ratio)); };
+  return {origin.x() + scaled(logical.left() - origin.x()), origin.y() + scaled(logical.top() - origin.y()),
+          scaled(logical.width()), scaled(logical.height())};
 }
 
 }  // namespace
 
-std::int32_t QtWindowSystem::ScreenWidth() { return PrimaryScreenPixels().width(); }
-
-std::int32_t QtWindowSystem::ScreenHeight() { return PrimaryScreenPixels().height(); }
+std::vector<Monitor> QtWindowSystem::Monitors() {
+  std::vector<Monitor> monitors;
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const Monitor m{ScreenPixels(screen->geometry(), *screen), ScreenPixels(screen->availableGeometry(), *screen),
+                    screen->devicePixelRatio()};
+    monitors.insert(screen == primary ? monitors.begin() : monitors.end(), m);
+  }
+  // Qt may briefly have no screen at all while the last one is replaced.
+  if (monitors.empty()) monitors.push_back({{0, 0, 1024, 768}, {0, 0, 1024, 768}, 1.0});
+  return monitors;
+}
 
 void QtWindowSystem::ShowMessage(std::string_view text, std::string_view caption) {
   // The box is its owner's modal transient, and a window manager will not

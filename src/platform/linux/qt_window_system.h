@@ -23,8 +23,7 @@ class QtWindowSystem final : public WindowSystem {
   // The owner of message boxes; set once the main window exists.
   void AttachMainWindow(QWidget* main_window) { main_window_ = main_window; }
 
-  std::int32_t ScreenWidth() override;
-  std::int32_t ScreenHeight() override;
+  std::vector<Monitor> Monitors() override;
   void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // qt_modal_window.cpp

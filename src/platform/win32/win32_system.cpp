@@ -20,8 +20,35 @@ std::int32_t Win32System::CursorY() {
   return p.y;
 }
 
-std::int32_t Win32System::ScreenWidth() { return Display().screen_width; }
-std::int32_t Win32System::ScreenHeight() { return Display().screen_height; }
+namespace {
+
+ScreenRect ToScreenRect(const RECT& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(monitor, &info)) return TRUE;
+  auto& monitors = *reinterpret_cast<std::vector<Monitor>*>(list);
+  const Monitor m{ToScreenRect(info.rcMonitor), ToScreenRect(info.rcWork), 1.0};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    monitors.insert(monitors.begin(), m);
+  } else {
+    monitors.push_back(m);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> Win32System::Monitors() {
+  std::vector<Monitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  if (monitors.empty()) {
+    const ScreenRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    monitors.push_back({screen, screen, 1.0});
+  }
+  return monitors;
+}
 
 const Win32System::DisplayMetrics& Win32System::Display() {
   if (!display_) {

@@ -44,8 +44,7 @@ class Win32System : public Input, public WindowSystem, public Files {
   // win32_system.cpp
   std::int32_t CursorX() override;
   std::int32_t CursorY() override;
-  std::int32_t ScreenWidth() override;
-  std::int32_t ScreenHeight() override;
+  std::vector<Monitor> Monitors() override;
   void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // win32_input.cpp

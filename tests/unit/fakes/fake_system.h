@@ -78,7 +78,8 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::int64_t message_box_open_ms = 0;        // how long a message box stays up
 
   std::int32_t cursor_x = 0, cursor_y = 0;
-  std::int32_t screen_width = 1920, screen_height = 1080;
+  // The desktop: the primary monitor first; a task bar along its bottom.
+  std::vector<Monitor> monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, 1.0}};
 
   // --- Input
   std::int32_t CursorX() override { return cursor_x; }
@@ -90,8 +91,7 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   std::optional<Hotkey> registered_keys;
 
   // --- WindowSystem
-  std::int32_t ScreenWidth() override { return screen_width; }
-  std::int32_t ScreenHeight() override { return screen_height; }
+  std::vector<Monitor> Monitors() override { return monitors; }
   void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // --- Modal window (fake_system_modal.cpp). Its FakeForm is built from its
@@ -106,11 +106,6 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   void PressEscape();
   // A close from elsewhere (WM_CLOSE from the taskbar or another program).
   void CloseModalFromOutside();
-  // Work area of the monitor: where a maximised window goes; the client
-  // area of the borderless overlay starts at its top-left.
-  struct {
-    std::int32_t left = 0, top = 0, width = 1920, height = 1040;
-  } work_area;
   // The look of the open (or last) modal window; nothing until it is given one.
   std::optional<OverlayLook> overlay_look;
   // Every call about the modal window and its device, in order

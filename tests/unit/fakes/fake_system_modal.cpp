@@ -44,10 +44,11 @@ void FakeSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   }
   m.form->Set(layout.name, Prop::Visible, 1);
   if (layout.position_state == kPositionMaximised) {
-    m.form->Set(layout.name, Prop::Left, work_area.left);
-    m.form->Set(layout.name, Prop::Top, work_area.top);
-    m.form->Set(layout.name, Prop::Width, work_area.width);
-    m.form->Set(layout.name, Prop::Height, work_area.height);
+    const ScreenRect& work = monitors.front().work_area;
+    m.form->Set(layout.name, Prop::Left, work.left);
+    m.form->Set(layout.name, Prop::Top, work.top);
+    m.form->Set(layout.name, Prop::Width, work.width);
+    m.form->Set(layout.name, Prop::Height, work.height);
   }
   modal_calls.push_back("Shown");
 
@@ -92,7 +93,9 @@ void FakeSystem::CloseModalFromOutside() { QueueModalClose(); }
 
 Point FakeSystem::ScreenToClient(std::string_view window, Point screen) {
   if (!IsModal(window)) return screen;
-  return {screen.x - work_area.left, screen.y - work_area.top};
+  // A borderless window: its client area starts at its top-left corner.
+  const FakeForm& form = *modal_->form;
+  return {screen.x - form.Get(window, Prop::Left), screen.y - form.Get(window, Prop::Top)};
 }
 
 void FakeSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
