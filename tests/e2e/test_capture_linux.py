@@ -7,7 +7,7 @@ import shutil
 import unittest
 
 import screen
-from desktop import mouse_click, mouse_move, wait_until, work_area
+from desktop import mouse_click, mouse_move, screen_size, wait_until
 from harness import only_for
 from linux_driver import ARTIFACTS_DIR, click_before_anyone_sees_the_move, press_keys, red_ish
 from test_capture import CaptureTestCase
@@ -24,7 +24,8 @@ class OverlayShapeTest(CaptureTestCase):
         app = self.start_vornick()
         before = screen.capture(self.artifacts / "before.png")
         main_box = self.open_overlay(app)
-        self.assertEqual([box for _, box in app.overlays()], [work_area()])
+        # One window over the whole desktop: every monitor, panels included.
+        self.assertEqual([box for _, box in app.overlays()], [(0, 0, *screen_size())])
         main_left, _, main_right, _ = main_box
         x, y = target.point(150, 120)
         mouse_move(x, y)

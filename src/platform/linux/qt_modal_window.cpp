@@ -17,7 +17,7 @@ namespace vornick::x11 {
 class QtWindowSystem::Modal : public EventSink {
  public:
   Modal(const WindowSpec& layout, WindowEvents& events, QtForm& form)
-      : name(layout.name), events(events), form(form) {}
+      : name(layout.name), layout(layout), events(events), form(form) {}
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override {
     if (control == name && event == Event::Destroying && look) look->Release();
@@ -25,6 +25,7 @@ class QtWindowSystem::Modal : public EventSink {
   }
 
   const std::string name;
+  const WindowSpec& layout;
   WindowEvents& events;
   QtForm& form;
   std::unique_ptr<ShapedOverlay> look;
@@ -36,8 +37,8 @@ void QtWindowSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   Modal modal(layout, events, form);
   modal_ = &modal;
   form.SetSink(&modal);
-  form.SetChangeHook([&modal](QWidget* control, QtForm::Change change) {
-    if (modal.look) modal.look->Changed(control, change);
+  form.SetChangeHook([&modal](QWidget*, QtForm::Change) {
+    if (modal.look) modal.look->Changed();
   });
   events.Bind(&form);
   form.RaiseCreated();
@@ -66,6 +67,10 @@ void QtWindowSystem::CloseRequest(std::string_view window) {
 Point QtWindowSystem::ScreenToClient(std::string_view window, Point screen) {
   const QtForm* form = ModalFormNamed(window);
   if (!form) return screen;
+  if (modal_->look) {
+    const QPoint origin = modal_->look->origin();
+    return {screen.x - origin.x(), screen.y - origin.y()};
+  }
   const QPoint client = form->client()->mapFromGlobal(QPoint(screen.x, screen.y));
   return {client.x(), client.y()};
 }
@@ -73,7 +78,7 @@ Point QtWindowSystem::ScreenToClient(std::string_view window, Point screen) {
 void QtWindowSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
   QtForm* form = ModalFormNamed(window);
   if (!form || modal_->look) return;  // set once, while it opens
-  modal_->look = std::make_unique<ShapedOverlay>(*form, look);
+  modal_->look = std::make_unique<ShapedOverlay>(*form, modal_->layout, look);
 }
 
 std::unique_ptr<RawButtonWatch> QtWindowSystem::WatchRawButtons(RawButtonListener& listener,

@@ -4,24 +4,10 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include <cmath>
-
 #include "platform/linux/qt_text.h"
+#include "platform/linux/screen_pixels.h"
 
 namespace vornick::x11 {
-namespace {
-
-// Qt keeps a screen's top-left corner in screen pixels and divides only its
-// size by the screen's ratio; a place inside it is scaled from that corner.
-ScreenRect ScreenPixels(const QRect& logical, const QScreen& screen) {
-  const double ratio = screen.devicePixelRatio();
-  const QPoint origin = screen.geometry().topLeft();
-  auto scaled = [ratio](int length) { return static_cast<std::int32_t>(std::lround(length * ratio)); };
-  return {origin.x() + scaled(logical.left() - origin.x()), origin.y() + scaled(logical.top() - origin.y()),
-          scaled(logical.width()), scaled(logical.height())};
-}
-
-}  // namespace
 
 std::vector<Monitor> QtWindowSystem::Monitors() {
   std::vector<Monitor> monitors;
