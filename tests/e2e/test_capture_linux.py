@@ -1,5 +1,5 @@
 """What the capture overlay of the native program is on X11: one window that bypasses the window manager over
-the work area, shaped to its red lines and read-out so that everything else shows what lies beneath (no key
+the whole desktop, shaped to its red lines and read-out so that everything else shows what lies beneath (no key
 colour anywhere), and the click-through switch deciding whether the capture click also reaches the window
 below, where the lines take it and where a see-through pixel lets it pass."""
 
@@ -7,7 +7,7 @@ import shutil
 import unittest
 
 import screen
-from desktop import mouse_click, mouse_move, wait_until, work_area
+from desktop import mouse_click, mouse_move, screen_size, wait_until
 from harness import only_for
 from linux_driver import ARTIFACTS_DIR, click_before_anyone_sees_the_move, press_keys, red_ish
 from test_capture import CaptureTestCase
@@ -24,7 +24,7 @@ class OverlayShapeTest(CaptureTestCase):
         app = self.start_vornick()
         before = screen.capture(self.artifacts / "before.png")
         main_box = self.open_overlay(app)
-        self.assertEqual([box for _, box in app.overlays()], [work_area()])
+        self.assertEqual([box for _, box in app.overlays()], [(0, 0, *screen_size())])
         main_left, _, main_right, _ = main_box
         x, y = target.point(150, 120)
         mouse_move(x, y)
