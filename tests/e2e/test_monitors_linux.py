@@ -56,7 +56,7 @@ def red_count(shot, box):
 class CrosshairChecks:
     """What a test class of this module checks of the overlay, on its own display."""
 
-    def check_crosshair(self, app, pointer, area, read_out, shot):
+    def check_crosshair(self, pointer, area, read_out, shot):
         """Moves the pointer and waits until a screenshot (saved to shot) shows red lines within a pixel of it
         each way, from side to side and from top to bottom of area (a box), and red text in read_out (a box);
         then checks that each line is one pixel thin and that no key colour shows. Returns the lines' row and
@@ -81,12 +81,12 @@ class CrosshairChecks:
         self.assertEqual(screen.colour_count(shot, KEY_COLOUR), 0, f"key-colour pixels in {shot}")
         return seen["rows"][0], seen["columns"][0]
 
-    def check_placed(self, app, monitor, monitors=1):
+    def check_placed(self, app, monitor, several_monitors=False):
         """The main window (its frame) is where it opens on its monitor: along each axis centred on the work
         area, or at its start where it does not fit, so that the title bar is on the screen. With several
         monitors Qt knows no work area of each: there the monitor itself will do too."""
         areas = [work_box(monitor)] + ([(monitor.left, monitor.top, monitor.right, monitor.bottom)]
-                                       if monitors > 1 else [])
+                                       if several_monitors else [])
         boxes = []
 
         def expected(area, box):
@@ -132,8 +132,7 @@ class TwoMonitorsTest(CrosshairChecks, CaptureTestCase):
         main_box = self.open_overlay(app)
         x, y = 2600, 500
         shot = self.artifacts / "overlay.png"
-        row, column = self.check_crosshair(app, (x, y), work_box(RIGHT_MONITOR), (x + 2, y + 2, x + 300, y + 150),
-                                           shot)
+        row, _ = self.check_crosshair((x, y), work_box(RIGHT_MONITOR), (x + 2, y + 2, x + 300, y + 150), shot)
         shutil.copy(shot, ARTIFACTS_DIR / "overlay-second-monitor.png")
         # The horizontal line runs across this monitor only.
         self.assertEqual(red_count(shot, (0, row, RIGHT_MONITOR.left, row + 1)), 0,
@@ -156,7 +155,7 @@ class TwoMonitorsTest(CrosshairChecks, CaptureTestCase):
         x, y = LEFT_MONITOR.right - 10, 300
         shot = self.artifacts / "overlay-at-the-edge.png"
         left, top, right, _ = work_box(LEFT_MONITOR)
-        self.check_crosshair(app, (x, y), (left, top, right, y + 5), (x - 400, y + 2, x - 2, y + 150), shot)
+        self.check_crosshair((x, y), (left, top, right, y + 5), (x - 400, y + 2, x - 2, y + 150), shot)
         beyond = (RIGHT_MONITOR.left, RIGHT_MONITOR.top, RIGHT_MONITOR.right, RIGHT_MONITOR.bottom)
         self.assertEqual(red_count(shot, beyond), 0, f"red on the other monitor (see {shot})")
 
@@ -167,7 +166,7 @@ class TwoMonitorsTest(CrosshairChecks, CaptureTestCase):
         app = self.start_vornick()
         left, _, right, _ = app.frame_box()
         monitor = LEFT_MONITOR if (left + right) // 2 < RIGHT_MONITOR.left else RIGHT_MONITOR
-        self.check_placed(app, monitor, monitors=2)
+        self.check_placed(app, monitor, several_monitors=True)
 
 
 class ScaledChecks(CrosshairChecks):
@@ -182,7 +181,7 @@ class ScaledChecks(CrosshairChecks):
         app = self.start_vornick()
         main_box = self.open_overlay(app)
         shot = self.artifacts / "overlay.png"
-        self.check_crosshair(app, (x, y), work_box(ONE_MONITOR), (x + 2, y + 2, x + 400, y + 250), shot)
+        self.check_crosshair((x, y), work_box(ONE_MONITOR), (x + 2, y + 2, x + 400, y + 250), shot)
         shutil.copy(shot, ARTIFACTS_DIR / f"overlay-{self.scale_name}.png")
 
         mouse_click(1)
