@@ -1,8 +1,15 @@
 """What both builds' end-to-end drivers do on the X display: wait for a condition, run a tool, move and
-click the real pointer and press keys with xdotool, read the work area."""
+click the real pointer and press keys with xdotool, read the work area; a display of its own for the tests
+that need another screen than the session's."""
 
+import contextlib
+import dataclasses
+import os
 import subprocess
 import time
+from pathlib import Path
+
+X11_SESSION = Path(__file__).resolve().parents[2] / "scripts" / "lib" / "x11-session"
 
 
 class HarnessError(AssertionError):
@@ -86,3 +93,62 @@ def screen_size():
     out = run_tool(["xwininfo", "-root"]).stdout.decode()
     fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
     return int(fields["Width"]), int(fields["Height"])
+
+
+@dataclasses.dataclass(frozen=True)
+class Monitor:
+    """A RandR monitor: a part of the one X screen that the desktop (and Qt) treat as a screen of its own."""
+    name: str
+    left: int
+    top: int
+    width: int
+    height: int
+
+    @property
+    def right(self):
+        return self.left + self.width
+
+    @property
+    def bottom(self):
+        return self.top + self.height
+
+    def xrandr_geometry(self):
+        """NAME:W/mmxH/mm+X+Y, at 96 pixels an inch."""
+        mm = lambda pixels: round(pixels * 25.4 / 96)  # noqa: E731
+        return f"{self.name}:{self.width}/{mm(self.width)}x{self.height}/{mm(self.height)}+{self.left}+{self.top}"
+
+
+@dataclasses.dataclass(frozen=True)
+class Display:
+    """A virtual display with openbox (scripts/lib/x11-session), of a screen size, with RandR monitors on it
+    (the first one primary; none: the screen is one monitor) and an Xft.dpi in its resources (Qt's device
+    pixel ratio is xft_dpi / 96)."""
+    screen: str = "1280x1024x24"
+    monitors: tuple = ()
+    xft_dpi: int = None
+
+    @contextlib.contextmanager
+    def session(self):
+        """Starts the display and makes it this process's DISPLAY (so every tool and program started meanwhile
+        uses it); the session's display again, and this one gone, afterwards."""
+        env = {**os.environ, "X11_SESSION_SCREEN": self.screen,
+               "X11_SESSION_MONITORS": " ".join(m.xrandr_geometry() for m in self.monitors),
+               "X11_SESSION_XFT_DPI": str(self.xft_dpi or "")}
+        # It lives until its standard input closes: also when this process dies.
+        server = subprocess.Popen(["bash", "-c", f"source '{X11_SESSION}' && x11_session_serve_display"], env=env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        previous = os.environ.get("DISPLAY")
+        try:
+            name = server.stdout.readline().decode().strip()
+            if not name.startswith(":"):
+                raise HarnessError(f"no display {self} (exit code {server.wait(30)})")
+            os.environ["DISPLAY"] = name
+            yield name
+        finally:
+            if previous is None:
+                os.environ.pop("DISPLAY", None)
+            else:
+                os.environ["DISPLAY"] = previous
+            server.stdin.close()
+            server.wait(30)
+            server.stdout.close()

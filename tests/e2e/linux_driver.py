@@ -308,14 +308,10 @@ def descendants(node, depth=0):
 
 
 def extents(node):
-    """(x, y, width, height) of an accessible on the screen."""
+    """(x, y, width, height) of an accessible on the screen, in Qt's units (device-independent pixels: the
+    screen's pixels divided by Qt's device pixel ratio)."""
     r = node.get_extents(Atspi.CoordType.SCREEN)
     return r.x, r.y, r.width, r.height
-
-
-def centre(node):
-    x, y, w, h = extents(node)
-    return x + w // 2, y + h // 2
 
 
 def has_state(node, state):
@@ -331,7 +327,8 @@ class Vornick(driver.Vornick, Program):
 
     OK_BUTTON = "确定"  # Qt's Chinese caption
 
-    def __init__(self, env, log_path):
+    def __init__(self, env, log_path, pixel_ratio=1):
+        self.pixel_ratio = pixel_ratio  # Qt's device pixel ratio: screen pixels per unit of AT-SPI's places
         self.home = Path(env["HOME"])
         self.documents = self.home / "Documents"
         super().__init__([vornick_path()], env, log_path)
@@ -504,9 +501,18 @@ class Vornick(driver.Vornick, Program):
     def visible(self, name):
         return has_state(self.node(name), Atspi.StateType.VISIBLE)
 
+    def box_on_screen(self, node):
+        """(left, top, right, bottom) of an accessible in screen pixels. Qt scales its places from the screen's
+        origin, which is 0, 0 wherever the ratio is not 1 here (one monitor)."""
+        x, y, width, height = extents(node)
+        return tuple(round(v * self.pixel_ratio) for v in (x, y, x + width, y + height))
+
+    def centre(self, node):
+        left, top, right, bottom = self.box_on_screen(node)
+        return (left + right) // 2, (top + bottom) // 2
+
     def control_box(self, name):
-        x, y, width, height = extents(self.node(name))
-        return x, y, x + width, y + height
+        return self.box_on_screen(self.node(name))
 
     def accessible_name(self, name):
         return self.node(name).get_name()
@@ -555,13 +561,13 @@ class Vornick(driver.Vornick, Program):
                   and n.get_role() in (Atspi.Role.MENU, Atspi.Role.MENU_ITEM)]
         if len(titles) != 1:
             raise HarnessError(f"{len(titles)} menus named {pop_up!r} in the menu bar")
-        click_at(*centre(titles[0]))
+        click_at(*self.centre(titles[0]))
 
         def shown_item():
             nodes = [n for n in descendants(self.application()) if n.get_name() == item
                      and n.get_role() == Atspi.Role.MENU_ITEM and has_state(n, Atspi.StateType.SHOWING)]
             return nodes[0] if nodes and extents(nodes[0])[2] > 0 else None
-        click_at(*centre(wait_until(shown_item, 10, f"the menu item {item}")))
+        click_at(*self.centre(wait_until(shown_item, 10, f"the menu item {item}")))
 
     def key(self, *keys):
         self.activate()
@@ -647,6 +653,19 @@ class TestCase(driver.VornickTestCase):
     build = "linux"
     artifacts_root = ARTIFACTS_DIR
     required_env = ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS")
+    display = None    # a desktop.Display: the class's tests run on a display of their own (the same buses)
+    program_env = {}  # added to the environment of the programs they start, e.g. {"QT_SCALE_FACTOR": "2"}
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        if cls.display is not None:
+            cls.enterClassContext(cls.display.session())
+
+    def pixel_ratio(self):
+        """Qt's device pixel ratio for the programs of this class: Xft.dpi / 96 times QT_SCALE_FACTOR."""
+        dpi = self.display.xft_dpi if self.display is not None and self.display.xft_dpi else 96
+        return dpi / 96 * float(self.program_env.get("QT_SCALE_FACTOR", 1))
 
     def fresh_env(self):
         home = Path(tempfile.mkdtemp(prefix="home-", dir=self.work_dir))
@@ -655,7 +674,8 @@ class TestCase(driver.VornickTestCase):
         (home / "Documents").mkdir()
         env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
         env.update(HOME=str(home), XDG_RUNTIME_DIR=str(runtime), XDG_CONFIG_HOME=str(home / ".config"),
-                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local" / "share"))
+                   XDG_CACHE_HOME=str(home / ".cache"), XDG_DATA_HOME=str(home / ".local" / "share"),
+                   **self.program_env)
         return env
 
     def start_click_target(self, box=(10, 10, 360, 360)):
@@ -670,6 +690,6 @@ class TestCase(driver.VornickTestCase):
         env = self.fresh_env()
         if settings is not None:
             (Path(env["HOME"]) / "Documents" / SETTINGS_FILE_NAME).write_bytes(settings)
-        app = self.stopped_after_test(Vornick(env, self.artifacts / "vornick.log"))
+        app = self.stopped_after_test(Vornick(env, self.artifacts / "vornick.log", self.pixel_ratio()))
         app.wait_window()
         return app

@@ -1,5 +1,5 @@
 """What the capture overlay of the native program is on X11: one window that bypasses the window manager over
-the work area, shaped to its red lines and read-out so that everything else shows what lies beneath (no key
+the whole desktop, shaped to its red lines and read-out so that everything else shows what lies beneath (no key
 colour anywhere), and the click-through switch deciding whether the capture click also reaches the window
 below, where the lines take it and where a see-through pixel lets it pass."""
 
