@@ -46,23 +46,17 @@ using testing::WindowShape;
 const QColor kBelowColour(40, 160, 60);
 const QColor kRed(255, 0, 0);
 
+// The overlay's form while it is open (its Qt window never maps: its controls
+// hold the places the program gave them, in screen pixels).
 QWidget* OpenOverlayWidget() {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == ToQString(kCaptureWindow) && w->isVisible()) return w;
   return nullptr;
 }
 
-// Counts the presses that land on the overlay itself.
-class PressCounter : public QObject {
- public:
-  int presses = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    presses += event->type() == QEvent::MouseButtonPress;
-    return false;
-  }
-};
+QRect Place(QWidget& overlay, std::string_view control) {
+  return overlay.findChild<QWidget*>(ToQString(control))->geometry();
+}
 
 // The overlay's pixels that show, as a picture the size of `area`.
 QImage ShownPixels(const QRegion& shape, const QRect& area) {
@@ -94,18 +88,20 @@ class Overlay : public ::testing::Test {
   // `hold_opening_press`), runs `inside` once the overlay is on the screen
   // and returns once it has closed. An overlay still open after `inside` is
   // closed as a failure.
-  void WithOverlay(const std::function<void(QWidget& overlay)>& inside, bool hold_opening_press = false) {
+  void WithOverlay(const std::function<void(QWidget& overlay, unsigned long window)>& inside,
+                   bool hold_opening_press = false) {
     bool ran = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
       QWidget* overlay = OpenOverlayWidget();
-      if (ran || !overlay || !overlay->windowHandle() || !overlay->windowHandle()->isExposed()) return;
+      const unsigned long window = overlay ? testing::OverlayWindow() : 0;
+      if (ran || !window) return;
       ran = true;
       watch.stop();
       // Minimised, and gone from the screen once the window manager is done with it.
       EXPECT_TRUE(WaitUntil([&] { return !testing::Viewable(testing::FrameOf(main.window()->winId())); }));
       if (hold_opening_press) ReleaseButton(1);
-      inside(*overlay);
+      inside(*overlay, window);
       if (OpenOverlayWidget()) {
         ADD_FAILURE() << "the overlay is still open";
         OpenOverlayWidget()->close();
@@ -124,20 +120,17 @@ class Overlay : public ::testing::Test {
 
   // Moves the pointer to `at` and waits until the lines and the read-out
   // have followed it on the screen.
-  static void PointAt(QWidget& overlay, QPoint at, bool lines_shown = true) {
+  // The overlay's coordinates are the screen's.
+  static void PointAt(QWidget& overlay, unsigned long window, QPoint at, bool lines_shown = true) {
     MovePointer(at);
     auto* read_out = overlay.findChild<QLabel*>(ToQString(kReadOut));
-    auto* down = overlay.findChild<QWidget*>(ToQString(kVerticalLine));
-    const QPoint client = overlay.mapFromGlobal(at);
     ASSERT_TRUE(WaitUntil([&] {
-      return read_out->text().contains(QString::number(at.y())) && read_out->pos() == client + QPoint(10, 5) &&
-             down->x() == client.x() &&
-             (!lines_shown || WindowShape(overlay.winId(), false).contains(QRect(client.x(), 0, 1, overlay.height())));
+      return read_out->text().contains(QString::number(at.y())) && read_out->pos() == at + QPoint(10, 5) &&
+             Place(overlay, kVerticalLine).x() == at.x() &&
+             (!lines_shown || WindowShape(window, false).contains(Place(overlay, kVerticalLine)));
     }));
     WaitUntil([] { return false; }, 50);  // and whatever the move made Qt draw
   }
-
-  QRect WorkArea() const { return main.window()->screen()->availableGeometry(); }
 
   QtForm main{MainFormSpec(Toolkit::Qt)};
   QtWindowSystem windows;
@@ -156,20 +149,20 @@ TEST_F(Overlay, ShowsOnlyItsLinesAndTheReadOutsGlyphsOverWhatLiesBeneath) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     main.Set(kColourPicker, Prop::PickedColour, static_cast<std::int32_t>(c.picked));
-    WithOverlay([&](QWidget& overlay) {
-      EXPECT_EQ(overlay.geometry(), WorkArea());
-      EXPECT_TRUE(overlay.windowFlags().testFlag(Qt::X11BypassWindowManagerHint));
-      const QPoint at(overlay.width() / 3, overlay.height() / 4);  // client coordinates
-      PointAt(overlay, overlay.mapToGlobal(at), c.shows_anything);
-      const QRect area(QPoint(0, 0), overlay.size());
-      const QRegion shape = WindowShape(overlay.winId(), false) & area;
-      const QImage screen = ScreenImage(overlay.geometry());
+    WithOverlay([&](QWidget& overlay, unsigned long window) {
+      // Over the whole screen, the window manager's margins included.
+      const QRect area = testing::WindowGeometry(window);
+      EXPECT_EQ(area, main.window()->screen()->geometry());
+      const QPoint at(area.width() / 3, area.height() / 4);
+      PointAt(overlay, window, at, c.shows_anything);
+      const QRegion shape = WindowShape(window, false) & area;
+      const QImage screen = ScreenImage(area);
       const QImage shown = ShownPixels(shape, area);
 
       if (c.shows_anything) {
         const QRegion lines = QRegion(0, at.y(), area.width(), 1) + QRegion(at.x(), 0, 1, area.height());
         EXPECT_TRUE((lines - shape).isEmpty()) << "the lines run through the pointer, 1 px thin";
-        const QRect read_out = overlay.findChild<QLabel*>(ToQString(kReadOut))->geometry();
+        const QRect read_out = Place(overlay, kReadOut);
         const QRegion glyphs = shape - lines;
         EXPECT_TRUE((glyphs - read_out).isEmpty()) << "nothing else shows";
         EXPECT_GT(glyphs.boundingRect().width(), read_out.width() / 3) << "the read-out's text shows";
@@ -213,15 +206,13 @@ TEST_F(Overlay, ClickThroughDecidesWhereAClickOnTheLinesOrTheReadOutGoesAndEvery
     main.SetText(XControl(1), "");
     main.SetText(YControl(1), "");
     const int below_before = below.Presses();
-    PressCounter on_overlay;
     QPoint clicked;
-    WithOverlay([&](QWidget& overlay) {
-      overlay.installEventFilter(&on_overlay);
-      const QPoint at = overlay.mapToGlobal(QPoint(overlay.width() / 2, overlay.height() / 3));
-      PointAt(overlay, at);
-      const QRegion shape = WindowShape(overlay.winId(), false).translated(overlay.geometry().topLeft());
-      const QRect read_out(overlay.mapToGlobal(overlay.findChild<QLabel*>(ToQString(kReadOut))->pos()),
-                           overlay.findChild<QLabel*>(ToQString(kReadOut))->size());
+    WithOverlay([&](QWidget& overlay, unsigned long window) {
+      const QRect area = testing::WindowGeometry(window);
+      const QPoint at(area.width() / 2, area.height() / 3);
+      PointAt(overlay, window, at);
+      const QRegion shape = WindowShape(window, false);
+      const QRect read_out = Place(overlay, kReadOut);
       switch (c.target) {
         case On::Line: clicked = at; break;  // the lines cross at the pointer
         case On::Glyph: {
@@ -237,8 +228,8 @@ TEST_F(Overlay, ClickThroughDecidesWhereAClickOnTheLinesOrTheReadOutGoesAndEvery
       ClickAt(clicked);  // the lines follow only after it
       ASSERT_TRUE(WaitUntil([] { return !OpenOverlayWidget(); })) << "the click was not captured";
     });
+    // Elsewhere, the overlay takes it.
     EXPECT_EQ(below.Presses() - below_before, c.reaches_below ? 1 : 0);
-    EXPECT_EQ(on_overlay.presses, c.reaches_below ? 0 : 1);
     EXPECT_EQ(main.Text(XControl(1)), IntegerToText(clicked.x()));
     EXPECT_EQ(main.Text(YControl(1)), IntegerToText(clicked.y()));
     EXPECT_EQ(main.Text(kStatusLabel), "坐标1写入成功！");
@@ -252,12 +243,12 @@ TEST_F(Overlay, EscClosesItInEitherModeAndThePressThatOpenedItIsNotTaken) {
     const std::string status = main.Text(kStatusLabel);
     bool main_disabled_while_open = false;
     WithOverlay(
-        [&](QWidget& overlay) {
+        [&](QWidget&, unsigned long) {
           main_disabled_while_open = !main.window()->isEnabled();
           // The opening press was released as the overlay opened; let a poll or two pass.
           WaitUntil([] { return false; }, 100);
           ASSERT_TRUE(OpenOverlayWidget()) << "the opening press was captured";
-          ASSERT_TRUE(WaitUntil([&] { return QWidget::keyboardGrabber() == &overlay; }));
+          ASSERT_TRUE(WaitUntil([] { return testing::KeyboardGrabbed(); })) << "it never took the keyboard";
           testing::TapEscape();
           ASSERT_TRUE(WaitUntil([] { return !OpenOverlayWidget(); })) << "Esc did not close it";
         },
@@ -267,7 +258,7 @@ TEST_F(Overlay, EscClosesItInEitherModeAndThePressThatOpenedItIsNotTaken) {
     EXPECT_EQ(main.Text(YControl(1)), "");
     EXPECT_EQ(main.Text(kStatusLabel), status);
     EXPECT_TRUE(WaitUntil([&] { return main.window()->isEnabled() && !main.window()->isMinimized(); }));
-    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    EXPECT_FALSE(testing::KeyboardGrabbed());
   }
 }
 
@@ -289,8 +280,8 @@ TEST_F(Overlay, ACaptureOnAFullTableSaysSoClosesTheOverlayAndShowsTheWarning) {
     box->button(QMessageBox::Ok)->click();
   });
   dismiss.start(20);
-  WithOverlay([&](QWidget& overlay) {
-    ClickAt(overlay.mapToGlobal(QPoint(40, 40)));
+  WithOverlay([&](QWidget&, unsigned long) {
+    ClickAt(QPoint(40, 40));
     ASSERT_TRUE(WaitUntil([&] { return seen.has_value(); }));
   });
   ASSERT_TRUE(seen.has_value());

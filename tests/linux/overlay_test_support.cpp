@@ -1,5 +1,8 @@
 #include "overlay_test_support.h"
 
+#include <unistd.h>
+
+#include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 
 #include <thread>
@@ -92,6 +95,51 @@ bool Viewable(unsigned long window) {
   Display* d = QtDisplay();
   XWindowAttributes attributes{};
   return XGetWindowAttributes(d, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+unsigned long OverlayWindow() {
+  Display* d = QtDisplay();
+  XSync(d, False);
+  const Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+  Window root_return = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root_return, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(d, children[i], &attributes) || !attributes.override_redirect ||
+        attributes.map_state != IsViewable)
+      continue;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(d, children[i], pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &left,
+                           &value) == Success &&
+        value && items == 1 && *reinterpret_cast<unsigned long*>(value) == static_cast<unsigned long>(getpid()))
+      found = children[i];
+    if (value) XFree(value);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+QRect WindowGeometry(unsigned long window) {
+  Display* d = QtDisplay();
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(d, window, &root, &x, &y, &width, &height, &border, &depth)) return {};
+  return QRect(x, y, static_cast<int>(width), static_cast<int>(height));
+}
+
+bool KeyboardGrabbed() {
+  DisplayConnection probe = OpenOwnConnection();
+  const int result = XGrabKeyboard(probe.get(), DefaultRootWindow(probe.get()), False, GrabModeAsync, GrabModeAsync,
+                                   CurrentTime);
+  if (result == GrabSuccess) XUngrabKeyboard(probe.get(), CurrentTime);
+  XSync(probe.get(), False);
+  return result == AlreadyGrabbed;
 }
 
 QRegion WindowShape(unsigned long window, bool input) {

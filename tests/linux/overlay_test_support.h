@@ -50,6 +50,14 @@ unsigned long FrameOf(unsigned long window);
 // Whether the X window `window` is mapped and all its ancestors too.
 bool Viewable(unsigned long window);
 
+// The mapped window of this process that bypasses the window manager (the
+// capture overlay while it is open); 0 when there is none.
+unsigned long OverlayWindow();
+// Its place on the screen.
+QRect WindowGeometry(unsigned long window);
+// Whether a client holds the keyboard: another connection's grab is refused.
+bool KeyboardGrabbed();
+
 // The bounding (what is shown) or input (what takes clicks) shape of the X
 // window `window`, in its own coordinates.
 QRegion WindowShape(unsigned long window, bool input);
