@@ -21,11 +21,13 @@ class Files {
   virtual char PathSeparator() = 0;
 
   // A whole file. Missing and unreadable are told apart, so that a file
-  // which exists but cannot be read is never replaced by a new one.
+  // which exists but cannot be read is never replaced by a new one. What is
+  // not a regular file (a folder, a FIFO, a device) is unreadable, and is
+  // neither read nor waited on.
   struct FileBytes {
     enum class Status { Read, Missing, Unreadable } status = Status::Missing;
     std::string bytes;   // when Read
-    std::string reason;  // when Unreadable: the system's words
+    std::string reason;  // when Unreadable: the system's words, where it has some
   };
   virtual FileBytes ReadFileBytes(std::string_view path) = 0;
 

@@ -8,6 +8,10 @@
 //   std::string Content(const std::string& path);     as another program reads it
 //   std::vector<std::string> Names();                 what the folder holds
 //   auto MakeUnreadable(const std::string& path);     the path exists but cannot be read
+//   std::vector<std::pair<std::string, Failure>> MakeNonFiles();
+//                                                     in its folder, each kind of thing that is not a
+//                                                     file the system has (a folder everywhere, a FIFO
+//                                                     with no writer on POSIX): its path and its failure
 //   auto RefuseReplacement(const std::string& path);  replacing the file fails while the result lives
 //   Matcher<std::string> Why(Failure);                the system's words for that failure
 //   std::optional<std::string> DocumentsFolder(); std::string BareNameFolder(); char Separator();
@@ -19,13 +23,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
 
 namespace vornick::contracts {
 
-enum class Failure { Unreadable, Refused, MissingFolder };
+enum class Failure { Unreadable, Refused, MissingFolder, Folder, NotAFile };
 
 template <class Harness>
 class FilesContract : public ::testing::Test {};
@@ -72,6 +77,20 @@ TYPED_TEST_P(FilesContract, MissingAndUnreadableAreToldApart) {
   EXPECT_THAT(read.reason, h.Why(Failure::Unreadable));
 }
 
+// What is not a file is reported as such, never read or waited on: a read of
+// a FIFO with no writer that waited would hang the program at start-up.
+TYPED_TEST_P(FilesContract, WhatIsNotAFileIsReportedAtOnce) {
+  TypeParam h;
+  const std::vector<std::pair<std::string, Failure>> non_files = h.MakeNonFiles();
+  ASSERT_FALSE(non_files.empty());
+  for (const auto& [path, failure] : non_files) {
+    SCOPED_TRACE(path);
+    const Files::FileBytes read = h.files().ReadFileBytes(path);
+    EXPECT_EQ(read.status, FileStatus::Unreadable);
+    EXPECT_THAT(read.reason, h.Why(failure));
+  }
+}
+
 // A replacement that fails says why in the system's words and leaves the old
 // file as it was, with nothing beside it.
 TYPED_TEST_P(FilesContract, AFailedReplacementLeavesTheOldFileAndSaysWhy) {
@@ -97,7 +116,7 @@ TYPED_TEST_P(FilesContract, TheFoldersAreTheSystems) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(FilesContract, AReplacementWritesTheWholeFileAndLeavesNothingElse,
-                            MissingAndUnreadableAreToldApart, AFailedReplacementLeavesTheOldFileAndSaysWhy,
-                            TheFoldersAreTheSystems);
+                            MissingAndUnreadableAreToldApart, WhatIsNotAFileIsReportedAtOnce,
+                            AFailedReplacementLeavesTheOldFileAndSaysWhy, TheFoldersAreTheSystems);
 
 }  // namespace vornick::contracts

@@ -1,10 +1,11 @@
 // The X details of the emergency-stop hotkey (the port's promises are in the
 // Input contract): the lock keys, several registrations, the exact
-// combination, through the key grab and through raw key events when another
-// client holds the grab.
+// combination, a letter moved to another key, through the key grab and
+// through raw key events when another client holds the grab.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,16 @@ namespace {
 using testing::DispatchUntil;
 using testing::ForeignGrab;
 using testing::Keyboard;
+using testing::SwappedKeys;
 
 struct Raised {
   std::string control;
   Event event;
   std::int32_t a, b;
   bool operator==(const Raised&) const = default;
+  friend void PrintTo(const Raised& r, std::ostream* out) {
+    *out << r.control << " event " << static_cast<int>(r.event) << " (" << r.a << ", " << r.b << ")";
+  }
 };
 
 class RecordingSink : public EventSink {
@@ -85,6 +90,33 @@ TEST_P(X11Hotkey, OnlyTheExactCombinationRaises) {
   ASSERT_TRUE(WaitForRaised(1));
   DispatchUntil([] { return false; }, 50);
   EXPECT_EQ(sink_.raised, (std::vector<Raised>{{"标签4", Event::Feedback, 33001, 0}}));
+}
+
+// Another layout, an xmodmap or a new keyboard can put the letter on another
+// key while the program runs: the hotkey is where the letter is now, and the
+// key that had it no longer raises anything.
+TEST_P(X11Hotkey, FollowsTheLetterToAnotherKey) {
+  const KeyCode alt = XKeysymToKeycode(keyboard_.get(), XK_Alt_L);
+  // The other program's shortcut holds the letter's new key too.
+  if (GetParam().taken_by_another_client) foreign_.HoldAltWith(XKeysymToKeycode(keyboard_.get(), XK_q));
+  ASSERT_TRUE(input_.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
+  ASSERT_TRUE(input_.RegisterHotkey(33002, "标签4", {Hotkey::kCtrl | Hotkey::kShift, 'Z'}));
+  const SwappedKeys swapped(XK_a, XK_q);
+  const KeyCode a_before = swapped.first(), a_now = swapped.second();
+
+  // Keys reach the watch in order, after the news of the mapping: each mark
+  // shows that what came before it has been handled. The first one is waited
+  // for: the new grab is in place once the news has been handled.
+  const auto mark = [&] { keyboard_.Chord({XK_Control_L, XK_Shift_L, XK_z}); };
+  mark();
+  ASSERT_TRUE(WaitForRaised(1));
+  keyboard_.ChordOfCodes({alt, a_before});
+  mark();
+  keyboard_.ChordOfCodes({alt, a_now});
+  mark();
+  ASSERT_TRUE(WaitForRaised(4));
+  const Raised marked{"标签4", Event::Feedback, 33002, 0}, stop{"标签4", Event::Feedback, 33001, 0};
+  EXPECT_EQ(sink_.raised, (std::vector<Raised>{marked, marked, stop, marked}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, X11Hotkey, ::testing::Values(Mode{"Grab", false}, Mode{"HeldByAnotherClient", true}),

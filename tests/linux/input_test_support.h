@@ -54,6 +54,12 @@ class Keyboard {
       XTestFakeKeyEvent(get(), XKeysymToKeycode(get(), *k), False, CurrentTime);
     XSync(get(), False);
   }
+  // The same by keycode, whatever the mapping says.
+  void ChordOfCodes(std::initializer_list<KeyCode> codes) {
+    for (KeyCode c : codes) XTestFakeKeyEvent(get(), c, True, CurrentTime);
+    for (auto c = std::rbegin(codes); c != std::rend(codes); ++c) XTestFakeKeyEvent(get(), *c, False, CurrentTime);
+    XSync(get(), False);
+  }
   void Release(KeySym key) {
     XTestFakeKeyEvent(get(), XKeysymToKeycode(get(), key), False, CurrentTime);
     XSync(get(), False);
@@ -76,16 +82,53 @@ class ForeignGrab {
   explicit ForeignGrab(bool on) {
     if (!on) return;
     display_ = OpenOwnConnection();
+    HoldAltWith(XKeysymToKeycode(display_.get(), XK_a));
+  }
+  // Alt with `key` too (a shortcut that follows the letter to another key).
+  void HoldAltWith(KeyCode key) {
     Display* d = display_.get();
-    const KeyCode a = XKeysymToKeycode(d, XK_a);
     const unsigned num_lock = XkbKeysymToModifiers(d, XK_Num_Lock);
     for (unsigned locks : {0u, unsigned{LockMask}, num_lock, LockMask | num_lock})
-      XGrabKey(d, a, Mod1Mask | locks, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
+      XGrabKey(d, key, Mod1Mask | locks, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync);
     XSync(d, False);
   }
 
  private:
   DisplayConnection display_;
+};
+
+// Two keys' symbols swapped in the keyboard mapping (as another layout or an
+// xmodmap would move them) until destroyed. Every client is told.
+class SwappedKeys {
+ public:
+  SwappedKeys(KeySym first, KeySym second) : display_(OpenOwnConnection()) {
+    Display* d = display_.get();
+    first_ = XKeysymToKeycode(d, first);
+    second_ = XKeysymToKeycode(d, second);
+    Swap();
+  }
+  ~SwappedKeys() { Swap(); }
+  SwappedKeys(const SwappedKeys&) = delete;
+  SwappedKeys& operator=(const SwappedKeys&) = delete;
+  // Where the keys were before the swap.
+  KeyCode first() const { return first_; }
+  KeyCode second() const { return second_; }
+
+ private:
+  void Swap() {
+    Display* d = display_.get();
+    int per_key = 0;
+    KeySym* a = XGetKeyboardMapping(d, first_, 1, &per_key);
+    KeySym* b = XGetKeyboardMapping(d, second_, 1, &per_key);
+    XChangeKeyboardMapping(d, first_, per_key, b, 1);
+    XChangeKeyboardMapping(d, second_, per_key, a, 1);
+    XFree(a);
+    XFree(b);
+    XSync(d, False);
+  }
+
+  DisplayConnection display_;
+  KeyCode first_ = 0, second_ = 0;
 };
 
 }  // namespace vornick::x11::testing

@@ -242,12 +242,20 @@ class PosixFilesHarness {
     fs::create_directory(path);
     return 0;
   }
+  std::vector<std::pair<std::string, Failure>> MakeNonFiles() {
+    const fs::path folder = folder_ / "文件夹", fifo = folder_ / "管道";
+    fs::create_directory(folder);
+    EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0) << fifo;
+    return {{folder.string(), Failure::Folder}, {fifo.string(), Failure::NotAFile}};
+  }
   std::unique_ptr<ReadOnlyFolder> RefuseReplacement(const std::string&) {
     return std::make_unique<ReadOnlyFolder>(folder_);
   }
   ::testing::Matcher<std::string> Why(Failure failure) const {
     switch (failure) {
-      case Failure::Unreadable: return ::testing::Eq("Is a directory");
+      case Failure::Unreadable:
+      case Failure::Folder: return ::testing::Eq("Is a directory");
+      case Failure::NotAFile: return ::testing::Eq("Not a regular file");
       case Failure::Refused: return ::testing::Eq(ReadOnlyFolder::Words());
       case Failure::MissingFolder: break;
     }

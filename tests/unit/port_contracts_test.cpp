@@ -135,13 +135,21 @@ class FakeFilesHarness {
     system_.read_failures[path] = kDenied;
     return std::make_unique<Undo>([this, path] { system_.read_failures.erase(path); });
   }
+  std::vector<std::pair<std::string, Failure>> MakeNonFiles() {
+    const std::string folder = Path("文件夹");
+    system_.folders.insert(folder);
+    return {{folder, Failure::Folder}};
+  }
   std::unique_ptr<Undo> RefuseReplacement(const std::string&) {
     system_.replace_failure = kDenied;
     return std::make_unique<Undo>([this] { system_.replace_failure.clear(); });
   }
   ::testing::Matcher<std::string> Why(Failure failure) const {
-    return failure == Failure::MissingFolder ? ::testing::Eq("The system cannot find the path specified.")
-                                             : ::testing::Eq(kDenied);
+    switch (failure) {
+      case Failure::MissingFolder: return ::testing::Eq("The system cannot find the path specified.");
+      case Failure::Folder: return ::testing::Eq(FakeSystem::kFolderReadFailure);
+      default: return ::testing::Eq(kDenied);
+    }
   }
   std::optional<std::string> DocumentsFolder() const { return system_.documents_folder; }
   std::string BareNameFolder() const { return system_.bare_name_folder; }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "contracts/files_contract.h"
@@ -161,9 +162,9 @@ class Win32InputHarness {
 // renamed over.
 class HeldFile {
  public:
-  explicit HeldFile(const std::string& path)
-      : handle_(CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
-                            nullptr)) {
+  // `share` is what the holder lets others do with it meanwhile.
+  HeldFile(const std::string& path, DWORD share)
+      : handle_(CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr)) {
     EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
   }
   ~HeldFile() {
@@ -239,15 +240,25 @@ class Win32FilesHarness {
       names.push_back(win32::Narrow(listing.substr(start, end - start)));
     return names;
   }
-  // A folder where the file was.
-  int MakeUnreadable(const std::string& path) {
-    DeleteFileW(win32::Widen(path).c_str());
-    CreateDirectoryW(win32::Widen(path).c_str(), nullptr);
-    return 0;
+  // Held open by another program that shares it with no one.
+  std::unique_ptr<HeldFile> MakeUnreadable(const std::string& path) { return std::make_unique<HeldFile>(path, 0); }
+  std::vector<std::pair<std::string, Failure>> MakeNonFiles() {
+    const std::string folder = folder_.File("文件夹");
+    CreateDirectoryW(win32::Widen(folder).c_str(), nullptr);
+    return {{folder, Failure::Folder}};
   }
-  std::unique_ptr<HeldFile> RefuseReplacement(const std::string& path) { return std::make_unique<HeldFile>(path); }
-  // "<the system's message> (error N)".
-  ::testing::Matcher<std::string> Why(Failure) const { return ::testing::HasSubstr("(error "); }
+  std::unique_ptr<HeldFile> RefuseReplacement(const std::string& path) {
+    return std::make_unique<HeldFile>(path, FILE_SHARE_READ);
+  }
+  // "<the system's message> (error N)": a sharing violation; a folder is
+  // ERROR_DIRECTORY_NOT_SUPPORTED, not "access denied".
+  ::testing::Matcher<std::string> Why(Failure failure) const {
+    switch (failure) {
+      case Failure::Unreadable: return ::testing::HasSubstr("(error 32)");
+      case Failure::Folder: return ::testing::HasSubstr("(error 336)");
+      default: return ::testing::HasSubstr("(error ");
+    }
+  }
   std::optional<std::string> DocumentsFolder() const {
     wchar_t personal[MAX_PATH] = {};
     if (SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, personal) != S_OK) return std::nullopt;

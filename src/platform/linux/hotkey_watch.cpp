@@ -15,6 +15,12 @@ KeySym LetterKeySym(char letter) {
   return XK_a + (letter - 'A');
 }
 
+// The four states a grab must cover, or the hotkey is dead while CapsLock or
+// NumLock is on.
+unsigned LockVariant(int variant, unsigned num_lock_mask) {
+  return (variant & 1 ? LockMask : 0u) | (variant & 2 ? num_lock_mask : 0u);
+}
+
 }  // namespace
 
 HotkeyWatch::HotkeyWatch(std::function<void(std::int32_t)> on_press) : on_press_(std::move(on_press)) {}
@@ -25,7 +31,7 @@ HotkeyWatch::~HotkeyWatch() {
   // Closing the connection would release the grabs as well; done here so a
   // connection kept alive elsewhere never keeps the keys.
   for (const Combination& c : combinations_)
-    if (c.grabbed) Ungrab(c.key, c.modifiers);
+    if (c.grabbed) Ungrab(c.key, c.modifiers, num_lock_mask_);
   XSync(display_.get(), False);
 }
 
@@ -67,24 +73,19 @@ void HotkeyWatch::ReadModifierMapping() {
   XFreeModifiermap(map);
 }
 
-// The four states a grab must cover, or the hotkey is dead while CapsLock or
-// NumLock is on.
-unsigned HotkeyWatch::LockVariant(int variant) const {
-  return (variant & 1 ? LockMask : 0u) | (variant & 2 ? num_lock_mask_ : 0u);
-}
-
 bool HotkeyWatch::Grab(KeyCode key, unsigned modifiers) {
   XErrorTrap trap(display_.get());
   for (int v = 0; v < 4; ++v)
-    XGrabKey(display_.get(), key, modifiers | LockVariant(v), root_, False, GrabModeAsync, GrabModeAsync);
+    XGrabKey(display_.get(), key, modifiers | LockVariant(v, num_lock_mask_), root_, False, GrabModeAsync,
+             GrabModeAsync);
   if (trap.Check() == Success) return true;
   // Another client holds at least one variant; ours would be half a hotkey.
-  Ungrab(key, modifiers);
+  Ungrab(key, modifiers, num_lock_mask_);
   return false;
 }
 
-void HotkeyWatch::Ungrab(KeyCode key, unsigned modifiers) {
-  for (int v = 0; v < 4; ++v) XUngrabKey(display_.get(), key, modifiers | LockVariant(v), root_);
+void HotkeyWatch::Ungrab(KeyCode key, unsigned modifiers, unsigned num_lock_mask) {
+  for (int v = 0; v < 4; ++v) XUngrabKey(display_.get(), key, modifiers | LockVariant(v, num_lock_mask), root_);
 }
 
 bool HotkeyWatch::SelectRawKeys() {
@@ -108,17 +109,27 @@ bool HotkeyWatch::SelectRawKeys() {
   return true;
 }
 
+// Where the current mapping puts `c`'s keys.
+void HotkeyWatch::Locate(Combination& c) const {
+  const KeySym symbol = LetterKeySym(c.keys.letter);
+  c.key = symbol != NoSymbol ? XKeysymToKeycode(display_.get(), symbol) : 0;
+  c.modifiers = (c.keys.modifiers & Hotkey::kCtrl ? ControlMask : 0u) |
+                (c.keys.modifiers & Hotkey::kShift ? ShiftMask : 0u) |
+                (c.keys.modifiers & Hotkey::kAlt ? alt_mask_ : 0u);
+}
+
+// The grab of `c`'s keys, else raw key events. False when neither is possible.
+bool HotkeyWatch::Attach(Combination& c) {
+  c.grabbed = c.key != 0 && Grab(c.key, c.modifiers);
+  return c.grabbed || (c.key != 0 && SelectRawKeys());
+}
+
 bool HotkeyWatch::Watch(std::int32_t identifier, Hotkey keys) {
   if (!Connect()) return false;
-  const KeySym symbol = LetterKeySym(keys.letter);
-  const KeyCode key = symbol != NoSymbol ? XKeysymToKeycode(display_.get(), symbol) : 0;
-  if (key == 0) return false;
-  const unsigned modifiers = (keys.modifiers & Hotkey::kCtrl ? ControlMask : 0u) |
-                             (keys.modifiers & Hotkey::kShift ? ShiftMask : 0u) |
-                             (keys.modifiers & Hotkey::kAlt ? alt_mask_ : 0u);
-  bool grabbed = Grab(key, modifiers);
-  if (!grabbed && !SelectRawKeys()) return false;
-  combinations_.push_back({identifier, key, modifiers, grabbed});
+  Combination c{identifier, keys};
+  Locate(c);
+  if (!Attach(c)) return false;
+  combinations_.push_back(c);
   // The requests above may have read events into Xlib's queue, where the
   // socket notifier cannot see them.
   DispatchPending();
@@ -144,9 +155,7 @@ void HotkeyWatch::Handle(XEvent& event) {
       return;
     }
     case MappingNotify:
-      XRefreshKeyboardMapping(&event.xmapping);
-      if (event.xmapping.request == MappingModifier) ReadModifierMapping();
-      if (event.xmapping.request == MappingPointer) ++pointer_mapping_changes_;
+      FollowMapping(event);
       return;
     case GenericEvent: {
       XGenericEventCookie& cookie = event.xcookie;
@@ -161,6 +170,28 @@ void HotkeyWatch::Handle(XEvent& event) {
     }
     default:
       return;
+  }
+}
+
+// Grabs and raw matches are by keycode and modifier mask: a new layout, an
+// xmodmap or another keyboard may have moved the letter, Alt or NumLock.
+void HotkeyWatch::FollowMapping(XEvent& event) {
+  XMappingEvent& mapping = event.xmapping;
+  if (mapping.request == MappingPointer) {
+    ++pointer_mapping_changes_;
+    return;
+  }
+  XRefreshKeyboardMapping(&mapping);
+  const unsigned num_lock_before = num_lock_mask_;
+  if (mapping.request == MappingModifier) ReadModifierMapping();
+  for (Combination& c : combinations_) {
+    const KeyCode key = c.key;
+    const unsigned modifiers = c.modifiers;
+    Locate(c);
+    // xmodmap tells of every key it changes: most leave ours where they were.
+    if (c.key == key && c.modifiers == modifiers && num_lock_mask_ == num_lock_before) continue;
+    if (c.grabbed) Ungrab(key, modifiers, num_lock_before);
+    Attach(c);
   }
 }
 

@@ -1,7 +1,9 @@
 // The emergency-stop hotkey on X11, on a connection of its own so that
 // nothing else arrives there: a passive key grab on the root window in every
 // CapsLock/NumLock variant, or, when another client holds that grab, XInput2
-// raw key events with the modifiers tracked from the keys' own presses.
+// raw key events with the modifiers tracked from the keys' own presses. Both
+// follow the keyboard mapping: another layout may put the letter on another
+// key.
 #pragma once
 
 #include <QSocketNotifier>
@@ -42,18 +44,23 @@ class HotkeyWatch {
   using KeyCode = unsigned char;  // as Xlib's
   struct Combination {
     std::int32_t identifier;
-    KeyCode key;
-    unsigned modifiers;  // X modifier mask
-    bool grabbed;        // else seen through raw events
+    Hotkey keys;
+    // Where the current mapping puts `keys`: the letter's keycode (0 while
+    // no key has it) and the X modifier mask.
+    KeyCode key = 0;
+    unsigned modifiers = 0;
+    bool grabbed = false;  // else seen through raw events
   };
 
   bool Connect();
   void ReadModifierMapping();
-  unsigned LockVariant(int variant) const;
+  void Locate(Combination& c) const;
+  bool Attach(Combination& c);
   bool Grab(KeyCode key, unsigned modifiers);
-  void Ungrab(KeyCode key, unsigned modifiers);
+  void Ungrab(KeyCode key, unsigned modifiers, unsigned num_lock_mask);
   bool SelectRawKeys();
   void Handle(::_XEvent& event);
+  void FollowMapping(::_XEvent& event);
   void OnRawKey(bool press, KeyCode key);
   unsigned HeldModifiers() const;
   void RaiseMatching(bool grabbed, KeyCode key, unsigned modifiers);

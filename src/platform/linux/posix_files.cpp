@@ -23,6 +23,9 @@ constexpr off_t kLargestSettingsFile = 16 * 1024 * 1024;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// The system has no error of its own for this.
+constexpr const char* kNotARegularFile = "Not a regular file";
+
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   if (const passwd* entry = getpwuid(getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
@@ -86,7 +89,9 @@ std::string PosixFiles::BareNameFolder() { return HomeFolder(); }
 Files::FileBytes PosixFiles::ReadFileBytes(std::string_view path) {
   using Status = FileBytes::Status;
   const std::string name(path);
-  UniqueFd fd(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK a FIFO at the path would hold the open until some
+  // writer came, and the program with it.
+  UniqueFd fd(open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return {Status::Missing, {}, {}};
@@ -94,6 +99,10 @@ Files::FileBytes PosixFiles::ReadFileBytes(std::string_view path) {
   }
   struct stat info;
   if (fstat(fd.get(), &info) != 0) return {Status::Unreadable, {}, ErrorText(errno)};
+  // A folder, a FIFO, a socket or a device is not read: none of them holds a
+  // table, and a read may wait or never end.
+  if (S_ISDIR(info.st_mode)) return {Status::Unreadable, {}, ErrorText(EISDIR)};
+  if (!S_ISREG(info.st_mode)) return {Status::Unreadable, {}, kNotARegularFile};
   if (info.st_size > kLargestSettingsFile) return {Status::Unreadable, {}, ErrorText(EFBIG)};
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));

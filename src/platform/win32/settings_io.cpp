@@ -37,6 +37,16 @@ class FileHandle {
 
 std::string LastErrorText() { return SystemErrorText(GetLastError()); }
 
+// ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW's headers lack. Opening a folder
+// as a file fails with "access denied", which sends the user looking at
+// permissions; this says what is wrong.
+constexpr DWORD kErrorIsAFolder = 336;
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
@@ -66,12 +76,14 @@ std::string WindowsDirectory() {
 
 Files::FileBytes ReadWholeFile(std::string_view path) {
   using Status = Files::FileBytes::Status;
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const std::wstring name = Widen(path);
+  FileHandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {Status::Missing, {}, {}};
-    return {Status::Unreadable, {}, SystemErrorText(error)};
+    const DWORD reported = error == ERROR_ACCESS_DENIED && IsFolder(name) ? kErrorIsAFolder : error;
+    return {Status::Unreadable, {}, SystemErrorText(reported)};
   }
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(file.get(), &size)) return {Status::Unreadable, {}, LastErrorText()};

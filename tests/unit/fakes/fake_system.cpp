@@ -93,6 +93,7 @@ Files::FileBytes FakeSystem::ReadFileBytes(std::string_view path) {
   const std::string key(path);
   if (auto failure = read_failures.find(key); failure != read_failures.end())
     return {FileBytes::Status::Unreadable, {}, failure->second};
+  if (folders.count(key) > 0) return {FileBytes::Status::Unreadable, {}, kFolderReadFailure};
   auto it = files.find(key);
   if (it == files.end()) return {FileBytes::Status::Missing, {}, {}};
   return {FileBytes::Status::Read, it->second, {}};

@@ -128,12 +128,13 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   bool raw_buttons_work = true;
 
   // --- Files: an in-memory disk keyed by full path.
+  static constexpr const char* kFolderReadFailure = "An operation is not supported on a directory.";
   std::optional<std::string> documents_folder = std::string("C:\\Users\\tester\\Documents");
   std::string bare_name_folder = "C:\\Windows";
   char path_separator = '\\';
   std::map<std::string, std::string> files;
   // When not empty, the only folders there are: a file in any other folder is
-  // missing and cannot be written.
+  // missing and cannot be written, and a folder's own path cannot be read.
   std::set<std::string> folders;
   // Reading these paths fails with the given reason; the file stays as it is.
   std::map<std::string, std::string> read_failures;
