@@ -69,6 +69,32 @@ BOOL CALLBACK NoteOverlay(HWND window, LPARAM data) {
   return search->found == nullptr;
 }
 
+RECT VirtualScreen() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+MONITORINFO MonitorAt(POINT p) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor;
+}
+
+// The DPI the test's monitor is at: Wine has one monitor at the system DPI,
+// which the win32 layer also runs at 144.
+int ScreenDpi() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+RECT ToClient(HWND window, RECT r) {
+  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
 void SendButton(DWORD flags) {
   INPUT in{};
   in.type = INPUT_MOUSE;
@@ -121,7 +147,10 @@ class CaptureOverlayWin32 : public ::testing::Test {
   std::unique_ptr<App> app;
 };
 
-TEST_F(CaptureOverlayWin32, CoversTheWorkAreaWithTheLayeredStylesAndEscClosesIt) {
+TEST_F(CaptureOverlayWin32, CoversTheDesktopWithTheLayeredStylesKeepsTheReadOutInTheWorkAreaAndEscClosesIt) {
+  // The far corner of the primary monitor's work area: the read-out moves back inside.
+  const RECT work = MonitorAt({0, 0}).rcWork;
+  SetCursorPos(work.right - 1, work.bottom - 1);
   for (const bool click_through : {true, false}) {
     form->Set("开启穿透", Prop::Visible, click_through ? 0 : 1);
     form->Set("关闭穿透", Prop::Visible, click_through ? 1 : 0);
@@ -140,13 +169,21 @@ TEST_F(CaptureOverlayWin32, CoversTheWorkAreaWithTheLayeredStylesAndEscClosesIt)
       EXPECT_EQ(key, kOverlayKeyColour);
       EXPECT_EQ(flags & LWA_COLORKEY, static_cast<DWORD>(LWA_COLORKEY));
 
-      MONITORINFO monitor{};
-      monitor.cbSize = sizeof monitor;
-      GetMonitorInfoW(MonitorFromWindow(overlay, MONITOR_DEFAULTTONEAREST), &monitor);
       RECT place{};
       GetWindowRect(overlay, &place);
-      EXPECT_TRUE(EqualRect(&place, &monitor.rcWork))
+      const RECT desktop = VirtualScreen();
+      EXPECT_TRUE(EqualRect(&place, &desktop))
           << place.left << "," << place.top << " " << place.right << "," << place.bottom;
+      // Wait for the read-out's first tick.
+      const RECT inside = ToClient(overlay, work);
+      RECT read_out{};
+      if (!PumpUntil([&] {
+            read_out = testing::PlaceOf(OverlayControl(overlay, "编辑框1"));
+            return read_out.right == inside.right;
+          }))
+        ADD_FAILURE() << "read-out at " << read_out.left << "," << read_out.top << ", work area ends at "
+                      << inside.right << "," << inside.bottom;
+      EXPECT_EQ(read_out.bottom, inside.bottom);
       EXPECT_FALSE(IsWindowEnabled(form->hwnd()));
       EXPECT_TRUE(IsIconic(form->hwnd()));
 
@@ -175,14 +212,24 @@ TEST_F(CaptureOverlayWin32, LinesAndReadOutFollowTheCursorAndAClickWritesIt) {
     if (step == 0) {
       // Wait for the first ticks of both timers.
       if (across.top != cursor.y || read_out.left != cursor.x + 10) return false;
-      EXPECT_EQ(across.left, 0);
-      EXPECT_EQ(across.right, GetSystemMetrics(SM_CXSCREEN));
-      EXPECT_LE(across.bottom - across.top, 2);
+      // One pixel each, crossing at the cursor itself, across its monitor, whatever the DPI.
+      const RECT monitor = ToClient(overlay, MonitorAt({300, 400}).rcMonitor);
+      EXPECT_EQ(across.left, monitor.left);
+      EXPECT_EQ(across.right, monitor.right);
+      EXPECT_EQ(across.bottom - across.top, 1);
       EXPECT_EQ(down.left, cursor.x);
-      EXPECT_EQ(down.top, 0);
-      EXPECT_EQ(down.bottom, GetSystemMetrics(SM_CYSCREEN));
-      EXPECT_LE(down.right - down.left, 2);
+      EXPECT_EQ(down.top, monitor.top);
+      EXPECT_EQ(down.bottom, monitor.bottom);
+      EXPECT_EQ(down.right - down.left, 1);
       EXPECT_EQ(read_out.top, cursor.y + 5);
+      // The read-out, sized and lettered at its monitor's DPI.
+      const int dpi = ScreenDpi();
+      EXPECT_EQ(read_out.right - read_out.left, MulDiv(240, dpi, 96)) << dpi;
+      EXPECT_EQ(read_out.bottom - read_out.top, MulDiv(136, dpi, 96)) << dpi;
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HFONT>(SendMessageW(OverlayControl(overlay, "编辑框1"), WM_GETFONT, 0, 0)),
+                 sizeof font, &font);
+      EXPECT_EQ(font.lfHeight, -MulDiv(14, dpi, 96));
       auto* overlay_form = Win32Form::FromWindow(overlay);
       EXPECT_EQ(overlay_form->Text("编辑框1"),
                 " X轴 水平坐标：300\r\n Y轴 垂直坐标：400\r\n\r\n请再次单击自动写入坐标！");

@@ -70,12 +70,17 @@ TEST_F(TestForm, PositionStateActsOnTheShownWindow) {
   EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w) && IsWindowVisible(w); }));
   EXPECT_TRUE(PumpUntil([&] { return !IsZoomed(w) && !IsIconic(w); }));
 
+  // Centred on its monitor's work area (the taskbar left out).
   form->Set("TestWindow", Prop::PositionState, 1);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT work = monitor.rcWork;
   EXPECT_TRUE(PumpUntil([&] {
     RECT r{};
     GetWindowRect(w, &r);
-    return std::abs((r.left + r.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2) <= 2 &&
-           std::abs((r.top + r.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2) <= 2;
+    return std::abs((r.left + r.right) / 2 - (work.left + work.right) / 2) <= 1 &&
+           std::abs((r.top + r.bottom) / 2 - (work.top + work.bottom) / 2) <= 1;
   }));
 }
 

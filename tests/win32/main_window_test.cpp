@@ -207,9 +207,22 @@ TEST_F(MainWindow, FixedFrameShownCentredAndOnTop) {
   GetWindowRect(w, &r);
   EXPECT_EQ(r.right - r.left, Scaled(layout.width));
   EXPECT_EQ(r.bottom - r.top, Scaled(layout.height));
-  const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-  EXPECT_NEAR(r.left + (r.right - r.left) / 2, screen_w / 2, 2);
-  EXPECT_NEAR(r.top + (r.bottom - r.top) / 2, screen_h / 2, 2);
+  // Centred on its monitor's work area, frame and all; along an axis where it
+  // does not fit (a high scale on a small screen), at the work area's start.
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(w, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  auto expected = [](LONG start, LONG end, LONG size) { return size > end - start ? start : start + (end - start - size) / 2; };
+  EXPECT_EQ(r.left, expected(work.left, work.right, r.right - r.left));
+  EXPECT_EQ(r.top, expected(work.top, work.bottom, r.bottom - r.top));
+
+  // Larger than the work area both ways: its title bar and close button stay on the screen.
+  SetWindowPos(w, nullptr, 0, 0, work.right - work.left + 100, work.bottom - work.top + 100,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  form->Set("MainWindow", Prop::PositionState, kPositionCentred);
+  ASSERT_TRUE(PumpUntil([&] { return GetWindowRect(w, &r) && r.left == work.left && r.top == work.top; }))
+      << r.left << "," << r.top << " in " << work.left << "," << work.top;
 }
 
 TEST_F(MainWindow, ClicksAndMenuChoicesReachTheSinkByName) {

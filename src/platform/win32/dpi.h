@@ -12,6 +12,10 @@ constexpr UINT kDesignDpi = USER_DEFAULT_SCREEN_DPI;
 // too old to tell per window.
 UINT WindowDpi(HWND window);
 
+// A monitor's own DPI; the system DPI where Windows is too old to tell per
+// monitor (before 8.1).
+UINT MonitorDpi(HMONITOR monitor);
+
 inline int ScaleToDpi(int design_px, UINT dpi) { return MulDiv(design_px, static_cast<int>(dpi), kDesignDpi); }
 inline int ScaleToDesign(int px, UINT dpi) { return MulDiv(px, kDesignDpi, static_cast<int>(dpi)); }
 

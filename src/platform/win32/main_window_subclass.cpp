@@ -38,8 +38,10 @@ LRESULT CALLBACK Win32System::MainWindowProc(HWND window, UINT message, WPARAM w
       self->RelayHotkey(wparam, lparam);
       if (!IsWindow(window)) return 0;  // closed during the stop sequence
       break;
-    case WM_DISPLAYCHANGE:
-      self->display_.reset();
+    case WM_DISPLAYCHANGE:  // a monitor came, went, moved or changed its resolution
+    case WM_SETTINGCHANGE:  // a work area (a taskbar moved), a scale
+    case WM_DPICHANGED:
+      self->ForgetDisplay();
       break;
     case WM_NCDESTROY:
       self->DetachMainWindow();

@@ -33,7 +33,8 @@ class Win32System::ModalWindow : public EventSink {
 
 void Win32System::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   if (modal_) return;  // one at a time: the first one's main window is disabled anyway
-  const std::unique_ptr<Win32Form> form = Win32Form::Create(layout);
+  // The overlay spans every monitor, in screen pixels whatever their scales.
+  const std::unique_ptr<Win32Form> form = Win32Form::Create(layout, nullptr, FormScaling::PerControl);
   if (!form) return;
   ModalWindow modal(layout, events, *form);
   modal_ = &modal;

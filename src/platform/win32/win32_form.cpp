@@ -67,10 +67,10 @@ BOOL CALLBACK DisableTopLevel(HWND window, LPARAM data) {
 
 }  // namespace
 
-Win32Form::Win32Form(const WindowSpec& layout) : spec_(layout) {}
+Win32Form::Win32Form(const WindowSpec& layout, FormScaling scaling) : spec_(layout), scaling_(scaling) {}
 
-std::unique_ptr<Win32Form> Win32Form::Create(const WindowSpec& layout, DWORD* error) {
-  std::unique_ptr<Win32Form> form(new Win32Form(layout));
+std::unique_ptr<Win32Form> Win32Form::Create(const WindowSpec& layout, DWORD* error, FormScaling scaling) {
+  std::unique_ptr<Win32Form> form(new Win32Form(layout, scaling));
   DWORD ignored = 0;
   if (!form->Build(error ? error : &ignored)) return nullptr;
   return form;
@@ -113,8 +113,9 @@ bool Win32Form::Build(DWORD* error) {
     DestroyMenu(menu);
     return false;
   }
-  SetWindowPos(hwnd_, nullptr, 0, 0, ScaleToDpi(spec_.width, dpi_), ScaleToDpi(spec_.height, dpi_),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (scaling_ == FormScaling::Window)
+    SetWindowPos(hwnd_, nullptr, 0, 0, ScaleToDpi(spec_.width, dpi_), ScaleToDpi(spec_.height, dpi_),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (!BuildControls()) {
     *error = GetLastError();
     return false;  // the destructor takes the window down
@@ -167,13 +168,25 @@ bool Win32Form::BuildControls() {
   for (Control& c : controls_) {
     const ControlSpec& s = *c.layout;
     if (s.kind == ControlKind::Timer) continue;
-    const RECT place{ScaleToDpi(s.left, dpi_), ScaleToDpi(s.top, dpi_), ScaleToDpi(s.left + s.width, dpi_),
-                     ScaleToDpi(s.top + s.height, dpi_)};
+    RECT place{ScaleToDpi(s.left, dpi_), ScaleToDpi(s.top, dpi_), ScaleToDpi(s.left + s.width, dpi_),
+               ScaleToDpi(s.top + s.height, dpi_)};
+    HFONT font = fonts_->For(s.font);
+    if (scaling_ == FormScaling::PerControl) {
+      place = {s.left, s.top, s.left + s.width, s.top + s.height};
+      if (s.kind != ControlKind::Line) {
+        RECT on_screen = place;
+        MapWindowPoints(hwnd_, HWND_DESKTOP, reinterpret_cast<POINT*>(&on_screen), 2);
+        c.dpi = MonitorDpi(MonitorFromRect(&on_screen, MONITOR_DEFAULTTONEAREST));
+        place.right = s.left + ScaleToDpi(s.width, c.dpi);
+        place.bottom = s.top + ScaleToDpi(s.height, c.dpi);
+        font = FontsAt(c.dpi).For(s.font);
+      }
+    }
     c.window = CreateControlWindow(hwnd_, s, c.id, place);
     if (!c.window) return false;
     // The font before anything that measures text: each box fits itself to
     // it once, rather than once more when a font comes later (slow under Wine).
-    SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->For(s.font)), FALSE);
+    SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (s.kind == ControlKind::CheckBox) CheckBox(c.window).SetChecked(s.checked);
     if (s.kind == ControlKind::ComboList) {
       ComboList(c.window).AddItems(s.items);
@@ -194,6 +207,28 @@ bool Win32Form::BuildControls() {
 void Win32Form::ApplyFonts() {
   for (const Control& c : controls_)
     if (c.window) SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_->For(c.layout->font)), FALSE);
+}
+
+const FormFonts& Win32Form::FontsAt(UINT dpi) {
+  if (dpi == dpi_) return *fonts_;
+  std::unique_ptr<FormFonts>& fonts = monitor_fonts_[dpi];
+  if (!fonts) fonts = std::make_unique<FormFonts>(dpi, spec_.border);
+  return *fonts;
+}
+
+void Win32Form::FitToMonitor(Control& c) {
+  if (scaling_ != FormScaling::PerControl || !c.window || c.layout->kind == ControlKind::Line) return;
+  RECT on_screen{};
+  GetWindowRect(c.window, &on_screen);
+  const UINT dpi = MonitorDpi(MonitorFromRect(&on_screen, MONITOR_DEFAULTTONEAREST));
+  if (dpi == c.dpi) return;
+  // The size at the new DPI, from the size at the old one.
+  const int width = ScaleToDpi(ScaleToDesign(on_screen.right - on_screen.left, c.dpi), dpi);
+  const int height = ScaleToDpi(ScaleToDesign(on_screen.bottom - on_screen.top, c.dpi), dpi);
+  c.dpi = dpi;
+  SendMessageW(c.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontsAt(dpi).For(c.layout->font)), FALSE);
+  SetWindowPos(c.window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(c.window, nullptr, TRUE);
 }
 
 // Places every control at its design place scaled to the current DPI.
@@ -387,6 +422,11 @@ LRESULT CALLBACK Win32Form::PictureProc(HWND window, UINT message, WPARAM wparam
 }
 
 void Win32Form::OnDpiChanged(UINT dpi, const RECT& suggested) {
+  if (scaling_ == FormScaling::PerControl) {
+    // The window stays where the program put it; a monitor's scale changed.
+    for (Control& c : controls_) FitToMonitor(c);
+    return;
+  }
   dpi_ = dpi;
   auto old_fonts = std::move(fonts_);  // kept until no control uses them
   fonts_ = std::make_unique<FormFonts>(dpi_, spec_.border);

@@ -23,16 +23,30 @@
 #include "platform/form.h"
 #include "platform/form_description.h"
 #include "platform/win32/brushes.h"
+#include "platform/win32/dpi.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/menu_drawing.h"
 
 namespace vornick::win32 {
 
+// How the places of a form's table, given at 96 DPI, become pixels.
+enum class FormScaling {
+  // The whole window at the DPI of its monitor, scaled again when that
+  // changes (the main window).
+  Window,
+  // The window and its controls where the program puts them, in screen
+  // pixels over any number of monitors (the capture overlay); a control that
+  // shows text is sized and lettered at the DPI of the monitor it is on, a
+  // line is never scaled.
+  PerControl,
+};
+
 class Win32Form final : public Form {
  public:
   // Builds the window with all its controls, menu and running timers, still
   // hidden. nullptr when a window cannot be made; *error then says why.
-  static std::unique_ptr<Win32Form> Create(const WindowSpec& layout, DWORD* error = nullptr);
+  static std::unique_ptr<Win32Form> Create(const WindowSpec& layout, DWORD* error = nullptr,
+                                           FormScaling scaling = FormScaling::Window);
   // The form a window or any of its controls belongs to; nullptr for other windows.
   static Win32Form* FromWindow(HWND window);
 
@@ -73,14 +87,15 @@ class Win32Form final : public Form {
     const ControlSpec* layout;
     int id;
     HWND window = nullptr;  // nullptr for timers
-    RECT design{};          // place at 96 DPI; follows moves made by the program
+    RECT design{};          // FormScaling::Window: place at 96 DPI; follows moves made by the program
+    UINT dpi = kDesignDpi;  // FormScaling::PerControl: the DPI of its size and font
     Colour text_colour = kDefaultColour;
     Colour back_colour = kDefaultColour;
     Colour picked = 0;
     std::int32_t timer_period = 0;
   };
 
-  explicit Win32Form(const WindowSpec& layout);
+  Win32Form(const WindowSpec& layout, FormScaling scaling);
 
   // win32_form.cpp: building, messages, events.
   bool Build(DWORD* error);
@@ -88,6 +103,10 @@ class Win32Form final : public Form {
   bool BuildControls();
   void ApplyFonts();
   void Layout();
+  const FormFonts& FontsAt(UINT dpi);
+  // FormScaling::PerControl: a control that shows text takes the DPI of the
+  // monitor it is now on, its size kept at 96 DPI.
+  void FitToMonitor(Control& c);
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK PictureProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
@@ -113,10 +132,12 @@ class Win32Form final : public Form {
   void SetTimerPeriod(Control& timer, std::int32_t period);
 
   WindowSpec spec_;
+  FormScaling scaling_;
   HWND hwnd_ = nullptr;
   EventSink* sink_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   std::unique_ptr<FormFonts> fonts_;
+  std::map<UINT, std::unique_ptr<FormFonts>> monitor_fonts_;  // FormScaling::PerControl, by DPI
   BrushCache brushes_;
   std::vector<Control> controls_;
   std::map<std::string, std::size_t, std::less<>> by_name_;

@@ -153,6 +153,7 @@ void Win32Form::SetPlace(Control& c, Prop prop, std::int32_t value) {
   // are: a move to the same place would still cost Wine a server call.
   if (const RECT wanted{x, y, x + w, y + h}; EqualRect(&wanted, &r)) return;
   SetWindowPos(c.window, nullptr, x, y, w, h, flags);
+  if (scaling_ == FormScaling::PerControl) return FitToMonitor(c);
   // Keep the design place in step, so a DPI change keeps the program's moves.
   c.design = {ScaleToDesign(x, dpi_), ScaleToDesign(y, dpi_), ScaleToDesign(x + w, dpi_), ScaleToDesign(y + h, dpi_)};
 }

@@ -40,10 +40,10 @@ void Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) 
 
   std::array<INPUT, 5> inputs;
   UINT count = 0;
-  const RECT& desktop = Display().virtual_desktop;
+  const ScreenRect& desktop = CurrentDisplay().desktop;
   inputs[count++] = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK,
-                               NormalisedDesktopCoordinate(x, desktop.left, desktop.right - desktop.left),
-                               NormalisedDesktopCoordinate(y, desktop.top, desktop.bottom - desktop.top));
+                               NormalisedDesktopCoordinate(x, desktop.left, desktop.width),
+                               NormalisedDesktopCoordinate(y, desktop.top, desktop.height));
   for (int i = 0; i < (twice ? 2 : 1); ++i) {
     inputs[count++] = MouseInput(down);
     inputs[count++] = MouseInput(up);

@@ -1,5 +1,6 @@
 #include "platform/win32/win32_system.h"
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/hotkey_hook.h"
 #include "platform/win32/text.h"
 
@@ -29,33 +30,34 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
   info.cbSize = sizeof info;
   if (!GetMonitorInfoW(monitor, &info)) return TRUE;
   auto& monitors = *reinterpret_cast<std::vector<Monitor>*>(list);
-  const Monitor m{ToScreenRect(info.rcMonitor), ToScreenRect(info.rcWork), 1.0};
-  if (info.dwFlags & MONITORINFOF_PRIMARY) {
-    monitors.insert(monitors.begin(), m);
-  } else {
-    monitors.push_back(m);
-  }
+  const Monitor m{ToScreenRect(info.rcMonitor), ToScreenRect(info.rcWork),
+                  static_cast<double>(MonitorDpi(monitor)) / kDesignDpi};
+  monitors.insert(info.dwFlags & MONITORINFOF_PRIMARY ? monitors.begin() : monitors.end(), m);
   return TRUE;
 }
 
-}  // namespace
-
-std::vector<Monitor> Win32System::Monitors() {
+std::vector<Monitor> EnumerateMonitors() {
   std::vector<Monitor> monitors;
   EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
   if (monitors.empty()) {
+    // No monitor API (or none attached): the primary screen and its work area.
     const ScreenRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    monitors.push_back({screen, screen, 1.0});
+    RECT work{0, 0, screen.width, screen.height};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    monitors.push_back({screen, ToScreenRect(work), static_cast<double>(MonitorDpi(nullptr)) / kDesignDpi});
   }
   return monitors;
 }
 
-const Win32System::DisplayMetrics& Win32System::Display() {
+}  // namespace
+
+std::vector<Monitor> Win32System::Monitors() { return CurrentDisplay().monitors; }
+
+const Win32System::Display& Win32System::CurrentDisplay() {
   if (!display_) {
-    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-    display_ = DisplayMetrics{RECT{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                                   top + GetSystemMetrics(SM_CYVIRTUALSCREEN)},
-                              GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    std::vector<Monitor> monitors = EnumerateMonitors();
+    const ScreenRect desktop = DesktopBounds(monitors);
+    display_ = Display{std::move(monitors), desktop};
   }
   return *display_;
 }

@@ -91,13 +91,15 @@ class Win32System : public Input, public WindowSystem, public Files {
   bool WaitForMessageOrTime(LONGLONG remaining_ticks, LONGLONG ticks_per_second, bool timer_armed);
 
   // win32_system.cpp
-  // Slow to ask for under Wine (the crosshair wants the screen size every
-  // tick, each click the virtual desktop), so kept until the display changes.
-  struct DisplayMetrics {
-    RECT virtual_desktop;
-    int screen_width, screen_height;
+  // The monitors and the virtual desktop they make up. Slow to ask for under
+  // Wine (the crosshair wants the monitors every tick, each click the
+  // desktop), so kept until the display, a work area or a scale changes.
+  struct Display {
+    std::vector<Monitor> monitors;  // the primary one first
+    ScreenRect desktop;
   };
-  const DisplayMetrics& Display();
+  const Display& CurrentDisplay();
+  void ForgetDisplay() { display_.reset(); }
 
   // hotkey_relay.cpp
   // `keys` is WM_HOTKEY's lParam: the modifiers and the virtual key.
@@ -108,7 +110,7 @@ class Win32System : public Input, public WindowSystem, public Files {
   EventSink* sink_ = nullptr;
   ModalWindow* modal_ = nullptr;  // lives on the stack of OpenModal
 
-  std::optional<DisplayMetrics> display_;
+  std::optional<Display> display_;
 
   // The wait's timer, made once: high resolution where the system has it.
   UniqueHandle delay_timer_;

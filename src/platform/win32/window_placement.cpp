@@ -1,6 +1,7 @@
 #include "platform/win32/window_placement.h"
 
 #include "platform/form.h"
+#include "platform/monitors.h"
 
 namespace vornick::win32 {
 namespace {
@@ -15,15 +16,16 @@ MONITORINFO NearestMonitor(HWND window) {
   return info;
 }
 
+// Centred on the work area of its monitor, frame and all; along an axis where
+// it does not fit, at the work area's start, so its title bar stays on the screen.
 void Centre(HWND window) {
   if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
-  const RECT screen = NearestMonitor(window).rcMonitor;
+  const RECT work = NearestMonitor(window).rcWork;
   RECT own{};
   GetWindowRect(window, &own);
-  const int w = own.right - own.left, h = own.bottom - own.top;
-  SetWindowPos(window, nullptr, screen.left + (screen.right - screen.left - w) / 2,
-               screen.top + (screen.bottom - screen.top - h) / 2, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const Point at = PlaceInWorkArea(own.right - own.left, own.bottom - own.top,
+                                   {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   if (!IsWindowVisible(window)) ShowWindow(window, SW_SHOWNORMAL);
 }
 

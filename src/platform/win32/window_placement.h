@@ -7,8 +7,8 @@
 
 namespace vornick::win32 {
 
-// 0 normal (SW_SHOWNORMAL: restores and activates), 1 centred on its
-// monitor, 2 minimised (SW_MINIMIZE), 3 maximised over the work area of the
+// 0 normal (SW_SHOWNORMAL: restores and activates), 1 centred on the work
+// area of its monitor (at its top-left where it does not fit), 2 minimised (SW_MINIMIZE), 3 maximised over the work area of the
 // nearest monitor. Shows a hidden window. `state` must be in 0..3.
 void ApplyPositionState(HWND window, std::int32_t state);
 
