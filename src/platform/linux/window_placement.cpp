@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "platform/form.h"
+#include "platform/monitors.h"
 
 namespace vornick::x11 {
 namespace {
@@ -77,8 +78,9 @@ bool CentreOnScreen(QWidget* window) {
   // after a show, frameGeometry() can still be empty.
   const QSize outer = window->size().grownBy(frame);
   // move() places the frame's top-left corner.
-  const QPoint corner(work.left() + (work.width() - outer.width()) / 2,
-                      work.top() + (work.height() - outer.height()) / 2);
+  const Point place = PlaceInWorkArea(outer.width(), outer.height(),
+                                      {work.left(), work.top(), work.width(), work.height()});
+  const QPoint corner(place.x, place.y);
   if (window->pos() != corner) window->move(corner);
   return frame_known;
 }

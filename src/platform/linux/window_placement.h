@@ -14,7 +14,8 @@ namespace vornick::x11 {
 // window: centre again once it has.
 bool ApplyPositionState(QWidget* window, std::int32_t state);
 
-// Centres the window's frame on its screen's available geometry. Right after
+// Centres the window's frame on its screen's available geometry (at its
+// top-left along an axis where it does not fit). Right after
 // the first show the window manager has not framed it yet: returns whether
 // the frame was known, so the caller can centre again once it is.
 bool CentreOnScreen(QWidget* window);
