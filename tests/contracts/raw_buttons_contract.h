@@ -85,7 +85,7 @@ TYPED_TEST_P(RawButtonsContract, EveryEdgeOfEveryQuickClickIsToldOnce) {
 
 TYPED_TEST_P(RawButtonsContract, EachButtonIsToldAsTheButtonItIsForTheUser) {
   for (const bool left_handed : {false, true}) {
-    const auto mapping = this->harness.UseMapping(left_handed);
+    [[maybe_unused]] const auto mapping = this->harness.UseMapping(left_handed);
     this->listener.edges.clear();
     const auto watch = this->Watch();
     ASSERT_TRUE(watch);
