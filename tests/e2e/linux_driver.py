@@ -170,6 +170,7 @@ class Program(driver.Program):
 
     def __init__(self, command, env, log_path):
         self.name = Path(command[0]).name if command[0] != PYTHON else Path(command[1]).name
+        self.env = env
         self.log_path = Path(log_path)
         self.log_path.parent.mkdir(parents=True, exist_ok=True)
         self._log = open(self.log_path, "wb")

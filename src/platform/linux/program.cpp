@@ -29,6 +29,9 @@ int RunProgram(QApplication& app) {
   QtForm form(MainFormSpec(Toolkit::Qt));
   windows.AttachMainWindow(form.window());
   X11Input input([&form] { return form.Alive(); });
+  // From before the hotkey's registration on: `vornick --stop` finds this
+  // instance as soon as the window shows.
+  input.AcceptStopRequests();
   PosixFiles files;
   App program(form, input, windows, files);
   form.SetSink(&program);

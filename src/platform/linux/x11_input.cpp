@@ -73,6 +73,8 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
 }
 
 bool X11Input::PacedDelay(std::int32_t ms) {
+  // A handler raised by a stop request waits only once it has set the stop.
+  AcknowledgeStops();
   if (ms <= 0) {
     // A flush alone loses clicks at full speed; the round trip makes sure the
     // server has taken each one before the next. A delay gives it the time
@@ -86,16 +88,26 @@ bool X11Input::PacedDelay(std::int32_t ms) {
 }
 
 void X11Input::HandlePendingHotkey() {
-  if (main_window_alive_()) hotkey_.DispatchPending();
+  if (!main_window_alive_()) return;
+  hotkey_.DispatchPending();
+  if (stop_requests_) stop_requests_->DispatchPending();
 }
 
 bool X11Input::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
   hotkey_feedback_control_ = std::string(feedback_control);
-  return hotkey_.Watch(identifier, keys);
+  if (!hotkey_.Watch(identifier, keys)) return false;
+  hotkey_identifiers_.push_back(identifier);
+  return true;
 }
 
-void X11Input::OnHotkey(std::int32_t identifier) {
-  if (sink_ == nullptr || !main_window_alive_()) return;
+bool X11Input::AcceptStopRequests(std::string folder) {
+  stop_requests_ = std::make_unique<StopRequestListener>(
+      [this](StopRequest request) { OnStopRequest(std::move(request)); }, std::move(folder));
+  return stop_requests_->listening();
+}
+
+bool X11Input::OnHotkey(std::int32_t identifier) {
+  if (sink_ == nullptr || !main_window_alive_()) return false;
   trace_.Record('h', PacedWait::Now());
   const std::string control = hotkey_feedback_control_;
   try {
@@ -103,6 +115,26 @@ void X11Input::OnHotkey(std::int32_t identifier) {
   } catch (...) {
     // Called from Qt's event dispatch, which must not unwind; the stop has no error path.
   }
+  return true;
+}
+
+// The stop is registered once the raised handler waits (the stop sequence
+// sets the flag first, then waits a second) or has returned: acknowledged
+// then, the command returns with no click to come and without waiting out
+// the whole sequence. Dropped unacknowledged when nothing was raised.
+void X11Input::OnStopRequest(StopRequest request) {
+  stops_to_acknowledge_.push_back(std::move(request));
+  const std::vector<std::int32_t> identifiers = hotkey_identifiers_;  // a handler may register more
+  bool raised = false;
+  for (std::int32_t identifier : identifiers) raised = OnHotkey(identifier) || raised;
+  if (raised)
+    AcknowledgeStops();
+  else
+    stops_to_acknowledge_.pop_back();  // nothing ran in between: the last one is this one
+}
+
+void X11Input::AcknowledgeStops() {
+  for (StopRequest& request : std::exchange(stops_to_acknowledge_, {})) request.Acknowledge();
 }
 
 }  // namespace vornick::x11

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/delay_schedule.h"
 #include "platform/events.h"
@@ -16,6 +18,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/linux/paced_wait.h"
 #include "platform/linux/program_trace.h"
+#include "platform/linux/stop_requests.h"
 
 namespace vornick::x11 {
 
@@ -32,6 +35,12 @@ class X11Input : public Input {
   // Where hotkey presses are raised; read at each press, nullptr drops them.
   void SetEventSink(EventSink* sink) { sink_ = sink; }
 
+  // Takes stop requests from `vornick --stop` (in `folder`, the user's when
+  // empty): each counts as a press of every registered combination, the
+  // keys the user has bound to that command where the desktop keeps them.
+  // False when no socket could be set up.
+  bool AcceptStopRequests(std::string folder = {});
+
   std::int32_t CursorX() override;
   std::int32_t CursorY() override;
   void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
@@ -40,7 +49,9 @@ class X11Input : public Input {
   bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
 
  private:
-  void OnHotkey(std::int32_t identifier);
+  bool OnHotkey(std::int32_t identifier);
+  void OnStopRequest(StopRequest request);
+  void AcknowledgeStops();
   unsigned PhysicalButton(Display* d, unsigned logical);
 
   std::function<bool()> main_window_alive_;
@@ -57,6 +68,10 @@ class X11Input : public Input {
   PacedWait wait_;
   HotkeyWatch hotkey_;
   std::string hotkey_feedback_control_;
+  std::vector<std::int32_t> hotkey_identifiers_;  // of the registrations that took
+  std::unique_ptr<StopRequestListener> stop_requests_;
+  // Requests raised whose stop is not yet acknowledged.
+  std::vector<StopRequest> stops_to_acknowledge_;
 };
 
 }  // namespace vornick::x11
