@@ -74,7 +74,7 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
 
 bool X11Input::PacedDelay(std::int32_t ms) {
   // A handler raised by a stop request waits only once it has set the stop.
-  AcknowledgeStops();
+  if (!stops_to_acknowledge_.empty()) AcknowledgeStops();
   if (ms <= 0) {
     // A flush alone loses clicks at full speed; the round trip makes sure the
     // server has taken each one before the next. A delay gives it the time
