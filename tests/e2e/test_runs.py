@@ -113,7 +113,9 @@ class RunTest(VornickTestCase):
         app.click_control("启动")
         app.wait_text("状态标签", ENDED, timeout=120)
         target.mark()
-        got = clicks(target, same_click_ms=5)
+        # Single clicks only: presses apart at all are two clicks (a busy X server can take one late and
+        # the next on time, closer than the delay, as the server's time stamps show).
+        got = clicks(target, same_click_ms=1)
         self.assertEqual(len(got), 50)
         self.assertEqual([c["at"] for c in got],
                          ([target.point(100, 100)] * 5 + [target.point(200, 200)] * 5) * 5)
