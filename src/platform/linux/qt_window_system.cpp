@@ -6,6 +6,8 @@
 
 #include "platform/linux/qt_text.h"
 #include "platform/linux/screen_pixels.h"
+#include "platform/linux/x11_display.h"
+#include "platform/linux/xlib.h"
 
 namespace vornick::x11 {
 
@@ -17,8 +19,14 @@ std::vector<Monitor> QtWindowSystem::Monitors() {
                     screen->devicePixelRatio()};
     monitors.insert(screen == primary ? monitors.begin() : monitors.end(), m);
   }
-  // Qt may briefly have no screen at all while the last one is replaced.
-  if (monitors.empty()) monitors.push_back({{0, 0, 1024, 768}, {0, 0, 1024, 768}, 1.0});
+  // Qt may briefly have no screen at all while the last one is replaced: the
+  // root window is the desktop then.
+  if (monitors.empty()) {
+    Display* d = QtDisplay();
+    const ScreenRect root = d ? ScreenRect{0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))}
+                              : ScreenRect{0, 0, 1, 1};
+    monitors.push_back({root, root, 1.0});
+  }
   return monitors;
 }
 
