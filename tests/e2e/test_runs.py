@@ -70,6 +70,31 @@ def early_clicks(got, waits):
     return early
 
 
+def check_stops_before_the_next_click(case, stop, what):
+    """Runs a table whose delays are 50 ms, then 0 (no wait at all in which anything else could come in,
+    the end delay too), until `stop(app, target)` stops it; `stop` returns the server time after which no
+    click may follow. Then the run ends as after any stop and the window is back."""
+    for delay in ("50", "0"):
+        with case.subTest(delay=delay):
+            target = case.start_click_target()
+            app = case.start_vornick()
+            fill_table(app, target, {1: ((60, 70), 0, delay), 2: ((220, 90), 0, delay),
+                                     3: ((140, 300), 0, delay)}, loop_count="1000", end_delay=delay)
+            app.click_control("启动")
+            target.wait_presses(20)
+            stopped_at = stop(app, target)
+            case.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
+            target.mark()
+            # A little leeway for the readings of the clock.
+            late = [ms_between(stopped_at, p["ms"]) for p in target.presses()]
+            late = [ms for ms in late if ms > 20]
+            case.assertFalse(late, f"{len(late)} clicks made after {what}, the first {late[:1]} ms after")
+            case.assertFalse(app.minimised())
+            app.close()
+            case.assertEqual(app.wait_exit(), 0)
+            target.stop()
+
+
 class RunTest(VornickTestCase):
     def test_rows_are_clicked_with_their_kind_place_count_and_delay(self):
         target = self.start_click_target()
@@ -136,32 +161,14 @@ class RunTest(VornickTestCase):
               f"first to last click {summary['first_to_last_ms']} ms as stamped (490 ms due)")
 
     def test_alt_a_stops_a_run_before_its_next_click(self):
-        # With delays of 0 the run has no wait at all in which anything else could let Alt+A in (the end
-        # delay too).
-        for delay in ("50", "0"):
-            with self.subTest(delay=delay):
-                target = self.start_click_target()
-                app = self.start_vornick()
-                fill_table(app, target, {1: ((60, 70), 0, delay), 2: ((220, 90), 0, delay),
-                                         3: ((140, 300), 0, delay)}, loop_count="1000", end_delay=delay)
-                app.click_control("启动")
-                target.wait_presses(20)
-                watch = app.watch_text("状态标签", STOPPED)
-                app.emergency_stop(target)
-                # The stop routine sets the stop flag, then waits a second before it shows the stopped status;
-                # the ten routines of one Alt+A take about ten seconds, after which the runner ends the run.
-                flag_set_by = watch.ms() - 1000
-                self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
-                target.mark()
-                # A little leeway for the readings of the clock.
-                late = [ms_between(flag_set_by, p["ms"]) for p in target.presses()]
-                late = [ms for ms in late if ms > 20]
-                self.assertFalse(late, f"{len(late)} clicks made after Alt+A had stopped the run, the first "
-                                       f"{late[:1]} ms after")
-                self.assertFalse(app.minimised())
-                app.close()
-                self.assertEqual(app.wait_exit(), 0)
-                target.stop()
+        def alt_a(app, target):
+            watch = app.watch_text("状态标签", STOPPED)
+            app.emergency_stop(target)
+            # The stop routine sets the stop flag, then waits a second before it shows the stopped status;
+            # the ten routines of one Alt+A take about ten seconds, after which the runner ends the run.
+            return watch.ms() - 1000
+
+        check_stops_before_the_next_click(self, alt_a, "Alt+A had stopped the run")
 
     def test_closing_the_window_mid_run_exits_0_at_once(self):
         for during in ("a click delay", "the stop sequence"):
