@@ -59,3 +59,9 @@ option(VORNICK_LINUX_APP "Build the native Linux program (needs Qt 6 and the X11
 if(VORNICK_LINUX_APP)
   include(cmake/linux.cmake)
 endif()
+
+# The Wayland side of the native program and its adapter tests (libwayland-client, Qt 6 Core).
+option(VORNICK_WAYLAND "Build the Wayland adapters and their tests (needs libwayland-dev and wayland-protocols)" ON)
+if(VORNICK_LINUX_APP AND VORNICK_WAYLAND)
+  include(cmake/wayland.cmake)
+endif()
