@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -53,6 +56,20 @@ std::optional<LayoutRect> WaitPlaced(ClickTarget& target, const LayoutRect& outp
   return content && Inside(*content, output) ? content : std::nullopt;
 }
 
+// Runs Qt's loop, where the program's connection reads its events, until `done` holds; false when it
+// never does (a hang guard).
+bool DispatchUntil(const std::function<bool()>& done) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer wake;  // processEvents below sleeps until something happens
+  wake.start(20);
+  while (!done()) {
+    if (elapsed.elapsed() > 10000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
 std::vector<ReceivedButton> Expected(ClickKind kind, double x, double y) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
@@ -81,7 +98,6 @@ class VirtualPointerClicksTest : public ::testing::Test {
     ASSERT_NE(clicks_, nullptr) << "the compositor offers no virtual pointer";
     const std::vector<LayoutRect> outputs = testing::SwayOutputs();
     ASSERT_EQ(outputs.size(), 2u);
-    const char* names[] = {"HEADLESS-1", "HEADLESS-2"};
     for (int i = 0; i < 2; ++i) {
       auto& target = targets_[i];
       target.window = new ClickTarget("vornick-click-target-" + std::to_string(i + 1));
@@ -89,9 +105,9 @@ class VirtualPointerClicksTest : public ::testing::Test {
       ASSERT_TRUE(target.window->WaitForPointer());
       // Mapped, so that the command finds it.
       ASSERT_TRUE(WaitUntil([&] { return testing::SwayWindowContent(target.window->app_id()).has_value(); }));
-      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.window->app_id() + "] move to output " + names[i]));
+      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.window->app_id() + "] move to output " + kOutputNames[i]));
       const auto placed = WaitPlaced(*target.window, outputs[i]);
-      ASSERT_TRUE(placed) << target.window->app_id() << " never showed on " << names[i];
+      ASSERT_TRUE(placed) << target.window->app_id() << " never showed on " << kOutputNames[i];
       target.content = *placed;
     }
   }
@@ -101,6 +117,7 @@ class VirtualPointerClicksTest : public ::testing::Test {
     delete std::exchange(connection_, nullptr);
   }
 
+  static constexpr const char* kOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
   static inline CompositorConnection* connection_ = nullptr;
   static inline VirtualPointerClicks* clicks_ = nullptr;
   static inline Target targets_[2];
@@ -160,6 +177,33 @@ TEST_F(VirtualPointerClicksTest, BurstAtFullSpeedLosesNone) {
     ASSERT_EQ(received.size(), expected[t].size()) << targets_[t].window->app_id();
     EXPECT_EQ(received, expected[t]) << targets_[t].window->app_id();
   }
+}
+
+TEST_F(VirtualPointerClicksTest, FollowsALayoutChangeWhileQtsLoopRuns) {
+  // The second output at scale 1 is twice as large: the layout's box grows, and a point that only then
+  // lies on that output must land there.
+  const auto rescale = [](const char* scale) {
+    return testing::SwayCommand(std::string("output HEADLESS-2 scale ") + scale);
+  };
+  ASSERT_TRUE(rescale("1"));
+  const auto restore = [&] {
+    ASSERT_TRUE(rescale("2"));
+    const auto outputs = testing::SwayOutputs();
+    ASSERT_TRUE(DispatchUntil([&] { return connection_->LayoutBox() == BoundingBox(outputs); }));
+    const auto placed = WaitPlaced(*targets_[1].window, outputs[1]);
+    ASSERT_TRUE(placed);
+    targets_[1].content = *placed;
+  };
+  const std::vector<LayoutRect> outputs = testing::SwayOutputs();
+  ASSERT_EQ(outputs[1].width, 1280) << "sway did not rescale";
+  ASSERT_TRUE(DispatchUntil([&] { return connection_->LayoutBox() == BoundingBox(outputs); }))
+      << "the layout change never reached the connection";
+  const auto placed = WaitPlaced(*targets_[1].window, outputs[1]);
+  ASSERT_TRUE(placed);
+
+  ASSERT_TRUE(clicks_->Click(placed->x + 1000, placed->y + 780, ClickKind::LeftSingle));
+  EXPECT_EQ(targets_[1].window->Take(2), Expected(ClickKind::LeftSingle, 1000, 780));
+  restore();
 }
 
 }  // namespace

@@ -54,16 +54,7 @@ std::unique_ptr<CompositorConnection> CompositorConnection::Open(const char* soc
   return connection;
 }
 
-CompositorConnection::~CompositorConnection() {
-  // The proxies go before the display they live on.
-  notifier_.reset();
-  outputs_.clear();
-  virtual_pointer_manager_.reset();
-  output_manager_.reset();
-  seat_.reset();
-  registry_.reset();
-  if (display_) wl_display_flush(display_.get());
-}
+CompositorConnection::~CompositorConnection() = default;
 
 void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
                                     std::uint32_t version) {

@@ -62,6 +62,7 @@ class CompositorConnection {
   void WatchLogicalGeometry(Output& output);
   void ReadEvents();
 
+  // In this order, so that the proxies go before the display they live on.
   WaylandHandle<wl_display> display_;
   WaylandHandle<wl_registry> registry_;
   WaylandHandle<wl_seat> seat_;
