@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "sway_ipc.h"
 
 namespace vornick::wayland {
+
+void PrintTo(const LayoutRect& r, std::ostream* out) {
+  *out << r.width << "x" << r.height << (r.x < 0 ? "" : "+") << r.x << (r.y < 0 ? "" : "+") << r.y;
+}
+
 namespace {
 
 using testing::ClickTarget;
@@ -84,7 +90,7 @@ std::vector<ReceivedButton> Expected(ClickKind kind, double x, double y) {
 
 // A window of the test and where sway shows its content.
 struct Target {
-  ClickTarget* window = nullptr;
+  std::unique_ptr<ClickTarget> window;
   LayoutRect content;
 };
 
@@ -92,15 +98,15 @@ class VirtualPointerClicksTest : public ::testing::Test {
  protected:
   // One session for the suite: sway tiles each window over its output's whole area.
   static void SetUpTestSuite() {
-    connection_ = CompositorConnection::Open().release();
+    connection_ = CompositorConnection::Open();
     ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
-    clicks_ = VirtualPointerClicks::Create(*connection_).release();
+    clicks_ = VirtualPointerClicks::Create(*connection_);
     ASSERT_NE(clicks_, nullptr) << "the compositor offers no virtual pointer";
     const std::vector<LayoutRect> outputs = testing::SwayOutputs();
     ASSERT_EQ(outputs.size(), 2u);
     for (int i = 0; i < 2; ++i) {
       auto& target = targets_[i];
-      target.window = new ClickTarget("vornick-click-target-" + std::to_string(i + 1));
+      target.window = std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1));
       ASSERT_TRUE(target.window->ok());
       ASSERT_TRUE(target.window->WaitForPointer());
       // Mapped, so that the command finds it.
@@ -112,14 +118,14 @@ class VirtualPointerClicksTest : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
-    for (auto& target : targets_) delete std::exchange(target.window, nullptr);
-    delete std::exchange(clicks_, nullptr);
-    delete std::exchange(connection_, nullptr);
+    for (auto& target : targets_) target.window.reset();
+    clicks_.reset();
+    connection_.reset();
   }
 
   static constexpr const char* kOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
-  static inline CompositorConnection* connection_ = nullptr;
-  static inline VirtualPointerClicks* clicks_ = nullptr;
+  static inline std::unique_ptr<CompositorConnection> connection_;
+  static inline std::unique_ptr<VirtualPointerClicks> clicks_;
   static inline Target targets_[2];
 };
 
