@@ -61,7 +61,6 @@ if(VORNICK_LINUX_APP)
 endif()
 
 # The Wayland side of the native program and its adapter tests (libwayland-client, Qt 6 Core).
-option(VORNICK_WAYLAND "Build the Wayland adapters and their tests (needs libwayland-dev and wayland-protocols)" ON)
-if(VORNICK_LINUX_APP AND VORNICK_WAYLAND)
+if(VORNICK_LINUX_APP)
   include(cmake/wayland.cmake)
 endif()
