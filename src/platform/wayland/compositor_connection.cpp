@@ -124,9 +124,12 @@ bool CompositorConnection::Flush() {
 
 bool CompositorConnection::Roundtrip() { return wl_display_roundtrip(display_.get()) >= 0; }
 
+// A broken connection stays readable: it is no longer watched, rather than spun on.
 void CompositorConnection::ReadEvents() {
   wl_display* d = display_.get();
-  while (wl_display_prepare_read(d) != 0) wl_display_dispatch_pending(d);
+  while (wl_display_prepare_read(d) != 0) {
+    if (wl_display_dispatch_pending(d) < 0) return notifier_->setEnabled(false);
+  }
   // A round trip since Qt's poll may have read what woke it: read only what is there.
   pollfd readable{wl_display_get_fd(d), POLLIN, 0};
   if (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN) != 0) {
@@ -135,7 +138,6 @@ void CompositorConnection::ReadEvents() {
     wl_display_cancel_read(d);
   }
   wl_display_dispatch_pending(d);
-  // A broken connection stays readable: stop watching it rather than spin.
   if (!Flush()) notifier_->setEnabled(false);
 }
 
