@@ -59,3 +59,8 @@ option(VORNICK_LINUX_APP "Build the native Linux program (needs Qt 6 and the X11
 if(VORNICK_LINUX_APP)
   include(cmake/linux.cmake)
 endif()
+
+# The Wayland side of the native program and its adapter tests (libwayland-client, Qt 6 Core).
+if(VORNICK_LINUX_APP)
+  include(cmake/wayland.cmake)
+endif()

@@ -1,0 +1,49 @@
+# The Wayland side of the native build: client code generated from the protocol definitions, the adapter
+# library (src/platform/wayland) and its tests (run in a headless sway by scripts/test, not by ctest).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
+pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
+pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
+if(NOT WAYLAND_SCANNER OR NOT WAYLAND_PROTOCOLS_DIR)
+  message(FATAL_ERROR "the Wayland side needs libwayland-dev and wayland-protocols (scripts/setup installs them)")
+endif()
+enable_language(C)
+
+# vornick_wayland_protocol(TARGET XML): TARGET's client header (under build/wayland-protocols, as
+# "NAME-client-protocol.h") and its glue code.
+set(VORNICK_WAYLAND_GENERATED ${CMAKE_BINARY_DIR}/wayland-protocols)
+file(MAKE_DIRECTORY ${VORNICK_WAYLAND_GENERATED})
+function(vornick_wayland_protocol target xml)
+  get_filename_component(name ${xml} NAME_WE)
+  set(header ${VORNICK_WAYLAND_GENERATED}/${name}-client-protocol.h)
+  set(code ${VORNICK_WAYLAND_GENERATED}/${name}-protocol.c)
+  add_custom_command(OUTPUT ${header} COMMAND ${WAYLAND_SCANNER} client-header ${xml} ${header} DEPENDS ${xml}
+                     VERBATIM)
+  add_custom_command(OUTPUT ${code} COMMAND ${WAYLAND_SCANNER} private-code ${xml} ${code} DEPENDS ${xml} VERBATIM)
+  target_sources(${target} PRIVATE ${header} ${code})
+endfunction()
+
+add_library(vornick_wayland_protocols STATIC)
+set_target_properties(vornick_wayland_protocols PROPERTIES AUTOMOC OFF)
+target_include_directories(vornick_wayland_protocols PUBLIC ${VORNICK_WAYLAND_GENERATED})
+target_link_libraries(vornick_wayland_protocols PUBLIC PkgConfig::WAYLAND_CLIENT)
+foreach(xml ${PROJECT_SOURCE_DIR}/protocols/wlr-virtual-pointer-unstable-v1.xml
+            ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
+            ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml)
+  vornick_wayland_protocol(vornick_wayland_protocols ${xml})
+endforeach()
+
+# The adapter sees every logic layer and its own folder, not the X11 or Win32 adapters'.
+file(GLOB VORNICK_WAYLAND_SOURCES CONFIGURE_DEPENDS src/platform/wayland/*.cpp src/platform/wayland/*.h)
+vornick_adapter_root(wayland)
+add_library(vornick_wayland STATIC ${VORNICK_WAYLAND_SOURCES})
+target_include_directories(vornick_wayland PUBLIC ${VORNICK_WAYLAND_ROOT})
+target_link_libraries(vornick_wayland PUBLIC vornick_app vornick_wayland_protocols Qt6::Core)
+
+vornick_layer_probe(vornick_wayland platform/wayland/compositor_connection.h SEES)
+vornick_layer_probe(vornick_wayland platform/linux/program.h HIDDEN)
+
+file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayland/*.h)
+add_executable(wayland_tests ${WAYLAND_TEST_SOURCES})
+target_include_directories(wayland_tests PRIVATE tests/wayland tests)
+target_link_libraries(wayland_tests PRIVATE vornick_wayland GTest::gtest GTest::gmock)

@@ -1,0 +1,144 @@
+#include "platform/wayland/compositor_connection.h"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+
+namespace vornick::wayland {
+
+namespace {
+
+// Our own highest versions: a newer compositor's additions would need listeners we do not have.
+constexpr std::uint32_t kSeatVersion = 1;
+constexpr std::uint32_t kOutputVersion = 1;
+constexpr std::uint32_t kOutputManagerVersion = 3;
+constexpr std::uint32_t kVirtualPointerManagerVersion = 2;
+
+template <typename T>
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
+        std::uint32_t ours) {
+  return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, ours)));
+}
+
+void Ignore(void*, zxdg_output_v1*) {}
+void IgnoreText(void*, zxdg_output_v1*, const char*) {}
+
+}  // namespace
+
+std::unique_ptr<CompositorConnection> CompositorConnection::Open(const char* socket) {
+  wl_display* display = wl_display_connect(socket);
+  if (display == nullptr) return nullptr;
+  std::unique_ptr<CompositorConnection> connection(new CompositorConnection);
+  connection->display_ = Own(display, wl_display_disconnect);
+  connection->registry_ = Own(wl_display_get_registry(display), wl_registry_destroy);
+  static const wl_registry_listener kRegistryListener = {
+      [](void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+        static_cast<CompositorConnection*>(data)->OnGlobal(registry, name, interface, version);
+      },
+      [](void* data, wl_registry*, std::uint32_t name) {
+        static_cast<CompositorConnection*>(data)->OnGlobalRemoved(name);
+      }};
+  wl_registry_add_listener(connection->registry_.get(), &kRegistryListener, connection.get());
+  // The first round trip brings the globals, the second what the outputs say of themselves.
+  if (!connection->Roundtrip() || !connection->Roundtrip()) return nullptr;
+  connection->notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
+  QObject::connect(connection->notifier_.get(), &QSocketNotifier::activated,
+                   [c = connection.get()] { c->ReadEvents(); });
+  return connection;
+}
+
+CompositorConnection::~CompositorConnection() = default;
+
+void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface,
+                                    std::uint32_t version) {
+  if (std::strcmp(interface, wl_output_interface.name) == 0) {
+    auto output = std::make_unique<Output>();
+    output->name = name;
+    output->output =
+        Own(Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion), wl_output_destroy);
+    if (output_manager_) WatchLogicalGeometry(*output);
+    outputs_.push_back(std::move(output));
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !output_manager_) {
+    output_manager_ = Own(
+        Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, kOutputManagerVersion),
+        zxdg_output_manager_v1_destroy);
+    for (auto& output : outputs_) WatchLogicalGeometry(*output);
+  } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0 && !virtual_pointer_manager_) {
+    virtual_pointer_manager_ =
+        Own(Bind<zwlr_virtual_pointer_manager_v1>(registry, name, zwlr_virtual_pointer_manager_v1_interface, version,
+                                                  kVirtualPointerManagerVersion),
+            zwlr_virtual_pointer_manager_v1_destroy);
+  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_) {
+    seat_ = Own(Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion), wl_seat_destroy);
+    seat_name_ = name;
+  }
+}
+
+void CompositorConnection::OnGlobalRemoved(std::uint32_t name) {
+  std::erase_if(outputs_, [name](const auto& output) { return output->name == name; });
+  if (seat_ && name == seat_name_) seat_.reset();
+}
+
+void CompositorConnection::WatchLogicalGeometry(Output& output) {
+  // wl_output's own geometry is the physical place, 0,0 on wlroots: only xdg-output has the layout's.
+  output.logical =
+      Own(zxdg_output_manager_v1_get_xdg_output(output_manager_.get(), output.output.get()), zxdg_output_v1_destroy);
+  static const zxdg_output_v1_listener kListener = {
+      [](void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+        auto& rect = static_cast<Output*>(data)->rect;
+        rect.x = x;
+        rect.y = y;
+      },
+      [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+        auto& rect = static_cast<Output*>(data)->rect;
+        rect.width = width;
+        rect.height = height;
+      },
+      Ignore, IgnoreText, IgnoreText};
+  zxdg_output_v1_add_listener(output.logical.get(), &kListener, &output);
+}
+
+std::vector<LayoutRect> CompositorConnection::Outputs() const {
+  std::vector<LayoutRect> rects;
+  for (const auto& output : outputs_)
+    if (output->logical) rects.push_back(output->rect);
+  return rects;
+}
+
+LayoutRect CompositorConnection::LayoutBox() const {
+  const std::vector<LayoutRect> rects = Outputs();
+  return BoundingBox(rects);
+}
+
+bool CompositorConnection::Flush() {
+  if (wl_display_flush(display_.get()) < 0 && errno != EAGAIN) return false;
+  return wl_display_get_error(display_.get()) == 0;
+}
+
+bool CompositorConnection::Roundtrip() { return wl_display_roundtrip(display_.get()) >= 0; }
+
+// A broken connection stays readable: it is no longer watched, rather than spun on.
+void CompositorConnection::ReadEvents() {
+  wl_display* d = display_.get();
+  while (wl_display_prepare_read(d) != 0) {
+    if (wl_display_dispatch_pending(d) < 0) return notifier_->setEnabled(false);
+  }
+  // A round trip since Qt's poll may have read what woke it: read only what is there.
+  pollfd readable{wl_display_get_fd(d), POLLIN, 0};
+  if (poll(&readable, 1, 0) > 0 && (readable.revents & POLLIN) != 0) {
+    wl_display_read_events(d);
+  } else {
+    wl_display_cancel_read(d);
+  }
+  wl_display_dispatch_pending(d);
+  if (!Flush()) notifier_->setEnabled(false);
+}
+
+}  // namespace vornick::wayland

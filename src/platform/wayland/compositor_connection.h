@@ -1,0 +1,77 @@
+// A connection of the program's own to the Wayland compositor, beside the one
+// Qt keeps for its windows (Qt exposes neither its display nor its globals):
+// the globals the clicks need, the outputs' layout, and its events dispatched
+// in Qt's loop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wayland/output_layout.h"
+#include "platform/wayland/wayland_handle.h"
+
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+struct wl_output;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
+struct zwlr_virtual_pointer_manager_v1;
+class QSocketNotifier;
+
+namespace vornick::wayland {
+
+class CompositorConnection {
+ public:
+  // Connects to `socket` (a name in XDG_RUNTIME_DIR or an absolute path;
+  // nullptr: WAYLAND_DISPLAY) and learns its globals and outputs. nullptr
+  // when there is no compositor there. Needs a QCoreApplication.
+  static std::unique_ptr<CompositorConnection> Open(const char* socket = nullptr);
+  CompositorConnection(const CompositorConnection&) = delete;
+  CompositorConnection& operator=(const CompositorConnection&) = delete;
+  ~CompositorConnection();
+
+  wl_display* display() const { return display_.get(); }
+  // nullptr when the compositor has none.
+  wl_seat* seat() const { return seat_.get(); }
+  zwlr_virtual_pointer_manager_v1* virtual_pointer_manager() const { return virtual_pointer_manager_.get(); }
+
+  // Each output's logical place and size as the compositor last said, and
+  // the box around them all.
+  std::vector<LayoutRect> Outputs() const;
+  LayoutRect LayoutBox() const;
+
+  // Sends the queued requests. False once the connection is broken.
+  bool Flush();
+  // Sends the queued requests and returns once the compositor has handled
+  // them, dispatching what arrives meanwhile. False once the connection is broken.
+  bool Roundtrip();
+
+ private:
+  struct Output {
+    std::uint32_t name = 0;
+    WaylandHandle<wl_output> output;
+    WaylandHandle<zxdg_output_v1> logical;
+    LayoutRect rect;
+  };
+
+  CompositorConnection() = default;
+  void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+  void OnGlobalRemoved(std::uint32_t name);
+  void WatchLogicalGeometry(Output& output);
+  void ReadEvents();
+
+  // In this order, so that the proxies go before the display they live on.
+  WaylandHandle<wl_display> display_;
+  WaylandHandle<wl_registry> registry_;
+  WaylandHandle<wl_seat> seat_;
+  std::uint32_t seat_name_ = 0;
+  WaylandHandle<zxdg_output_manager_v1> output_manager_;
+  WaylandHandle<zwlr_virtual_pointer_manager_v1> virtual_pointer_manager_;
+  // Stable addresses: each is its own listener's data.
+  std::vector<std::unique_ptr<Output>> outputs_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace vornick::wayland

@@ -1,0 +1,211 @@
+#include "click_target.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "xdg-shell-client-protocol.h"
+
+namespace vornick::wayland::testing {
+
+namespace {
+
+ClickTarget* Self(void* data) { return static_cast<ClickTarget*>(data); }
+
+// Its size when the compositor leaves the choice to it.
+constexpr std::int32_t kDefaultWidth = 400, kDefaultHeight = 300;
+
+}  // namespace
+
+ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
+  wl_display* display = wl_display_connect(nullptr);
+  if (display == nullptr) return;
+  display_ = Own(display, wl_display_disconnect);
+  registry_ = Own(wl_display_get_registry(display), wl_registry_destroy);
+  static const wl_registry_listener kRegistry = {
+      [](void* data, wl_registry* r, std::uint32_t name, const char* interface, std::uint32_t version) {
+        Self(data)->OnGlobal(r, name, interface, version);
+      },
+      [](void*, wl_registry*, std::uint32_t) {}};
+  wl_registry_add_listener(registry_.get(), &kRegistry, this);
+  if (wl_display_roundtrip(display) < 0 || !compositor_ || !shm_ || !shell_ || !seat_) return;
+
+  surface_ = Own(wl_compositor_create_surface(compositor_.get()), wl_surface_destroy);
+  shell_surface_ = Own(xdg_wm_base_get_xdg_surface(shell_.get(), surface_.get()), xdg_surface_destroy);
+  static const xdg_surface_listener kShellSurface = {
+      [](void* data, xdg_surface*, std::uint32_t serial) { Self(data)->OnConfigure(serial); }};
+  xdg_surface_add_listener(shell_surface_.get(), &kShellSurface, this);
+  toplevel_ = Own(xdg_surface_get_toplevel(shell_surface_.get()), xdg_toplevel_destroy);
+  static const xdg_toplevel_listener kToplevel = {
+      [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
+        Self(data)->asked_width_ = width;
+        Self(data)->asked_height_ = height;
+      },
+      [](void*, xdg_toplevel*) {}, nullptr, nullptr};  // from later versions than it binds
+  xdg_toplevel_add_listener(toplevel_.get(), &kToplevel, this);
+  xdg_toplevel_set_app_id(toplevel_.get(), app_id.c_str());
+  xdg_toplevel_set_title(toplevel_.get(), app_id.c_str());
+  wl_surface_commit(surface_.get());
+  if (wl_display_roundtrip(display) < 0) return;
+
+  stop_fd_ = eventfd(0, EFD_CLOEXEC);
+  if (stop_fd_ < 0) return;
+  server_ = std::thread([this] { Serve(); });
+  ok_ = true;
+}
+
+ClickTarget::~ClickTarget() {
+  if (server_.joinable()) {
+    const std::uint64_t one = 1;
+    (void)!write(stop_fd_, &one, sizeof one);
+    server_.join();
+  }
+  if (stop_fd_ >= 0) close(stop_fd_);
+  // The proxies before their display.
+  buffer_.reset();
+  toplevel_.reset();
+  shell_surface_.reset();
+  surface_.reset();
+  pointer_.reset();
+  seat_.reset();
+  shell_.reset();
+  shm_.reset();
+  compositor_.reset();
+  registry_.reset();
+  if (display_) wl_display_flush(display_.get());
+}
+
+void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+  const auto bind = [&](const wl_interface& i) { return wl_registry_bind(registry, name, &i, 1); };
+  if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+    compositor_ = Own(static_cast<wl_compositor*>(bind(wl_compositor_interface)), wl_compositor_destroy);
+  } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+    shm_ = Own(static_cast<wl_shm*>(bind(wl_shm_interface)), wl_shm_destroy);
+  } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+    shell_ = Own(static_cast<xdg_wm_base*>(bind(xdg_wm_base_interface)), xdg_wm_base_destroy);
+    static const xdg_wm_base_listener kShell = {
+        [](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); }};
+    xdg_wm_base_add_listener(shell_.get(), &kShell, this);
+  } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_) {
+    seat_ = Own(static_cast<wl_seat*>(bind(wl_seat_interface)), wl_seat_destroy);
+    static const wl_seat_listener kSeat = {
+        [](void* data, wl_seat*, std::uint32_t capabilities) { Self(data)->OnCapabilities(capabilities); },
+        [](void*, wl_seat*, const char*) {}};
+    wl_seat_add_listener(seat_.get(), &kSeat, this);
+  }
+}
+
+void ClickTarget::OnConfigure(std::uint32_t serial) {
+  xdg_surface_ack_configure(shell_surface_.get(), serial);
+  Show(asked_width_ > 0 ? asked_width_ : kDefaultWidth, asked_height_ > 0 ? asked_height_ : kDefaultHeight);
+}
+
+void ClickTarget::Show(std::int32_t width, std::int32_t height) {
+  // Clicks move the focus, and each focus change is a configure: at the same size the buffer stays, or a
+  // burst would outpace this reader and the compositor would drop the connection.
+  if (buffer_ && width == shown_width_ && height == shown_height_) {
+    wl_surface_commit(surface_.get());
+    return;
+  }
+  const std::int32_t stride = width * 4;
+  const std::size_t bytes = static_cast<std::size_t>(stride) * height;
+  const int fd = memfd_create("click-target", MFD_CLOEXEC);
+  if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+    if (fd >= 0) close(fd);
+    return;
+  }
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (pixels != MAP_FAILED) {
+    std::memset(pixels, 0xff, bytes);
+    munmap(pixels, bytes);
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(shm_.get(), fd, static_cast<std::int32_t>(bytes));
+  buffer_ = Own(wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888), wl_buffer_destroy);
+  wl_shm_pool_destroy(pool);
+  close(fd);
+  wl_surface_attach(surface_.get(), buffer_.get(), 0, 0);
+  wl_surface_damage(surface_.get(), 0, 0, width, height);
+  wl_surface_commit(surface_.get());
+  std::lock_guard lock(mutex_);
+  shown_width_ = width;
+  shown_height_ = height;
+  changed_.notify_all();
+}
+
+void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0 || pointer_) return;
+  pointer_ = Own(wl_seat_get_pointer(seat_.get()), wl_pointer_destroy);
+  static const wl_pointer_listener kPointer = {
+      [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+        Self(data)->pointer_x_ = wl_fixed_to_double(x);
+        Self(data)->pointer_y_ = wl_fixed_to_double(y);
+      },
+      [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+      [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+        Self(data)->pointer_x_ = wl_fixed_to_double(x);
+        Self(data)->pointer_y_ = wl_fixed_to_double(y);
+      },
+      [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
+        Self(data)->OnButton(button, state);
+      },
+      [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};  // from later seat versions than it binds
+  wl_pointer_add_listener(pointer_.get(), &kPointer, this);
+  std::lock_guard lock(mutex_);
+  has_pointer_ = true;
+  changed_.notify_all();
+}
+
+void ClickTarget::OnButton(std::uint32_t button, std::uint32_t state) {
+  std::lock_guard lock(mutex_);
+  received_.push_back({button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_});
+  changed_.notify_all();
+}
+
+void ClickTarget::Serve() {
+  wl_display* d = display_.get();
+  for (;;) {
+    while (wl_display_prepare_read(d) != 0) {
+      if (wl_display_dispatch_pending(d) < 0) return;  // the connection is broken
+    }
+    wl_display_flush(d);
+    pollfd fds[] = {{wl_display_get_fd(d), POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0) {
+      wl_display_cancel_read(d);
+      return;
+    }
+    if (wl_display_read_events(d) < 0) return;
+    wl_display_dispatch_pending(d);
+  }
+}
+
+std::pair<std::int32_t, std::int32_t> ClickTarget::ShownSize() {
+  std::lock_guard lock(mutex_);
+  return {shown_width_, shown_height_};
+}
+
+bool ClickTarget::WaitForPointer() {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return has_pointer_; });
+}
+
+std::vector<ReceivedButton> ClickTarget::Take(std::size_t count, int limit_ms) {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] { return received_.size() >= taken_ + count; });
+  const std::size_t end = std::min(received_.size(), taken_ + count);
+  std::vector<ReceivedButton> taken(received_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                                    received_.begin() + static_cast<std::ptrdiff_t>(end));
+  taken_ = end;
+  return taken;
+}
+
+}  // namespace vornick::wayland::testing

@@ -1,0 +1,99 @@
+// A native Wayland window of the test that records the button events it
+// receives, where it receives them: an xdg-shell toplevel painted white
+// through wl_shm, on a connection of its own served by a thread of its own,
+// so that it keeps reading while the test sends a burst.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/wayland/wayland_handle.h"
+
+struct wl_buffer;
+struct wl_compositor;
+struct wl_display;
+struct wl_pointer;
+struct wl_registry;
+struct wl_seat;
+struct wl_shm;
+struct wl_surface;
+struct xdg_surface;
+struct xdg_toplevel;
+struct xdg_wm_base;
+
+namespace vornick::wayland::testing {
+
+// A press or release with the button's evdev code (BTN_LEFT, BTN_RIGHT) and
+// the pointer's surface-local place when it came.
+struct ReceivedButton {
+  std::uint32_t button = 0;
+  bool down = false;
+  double x = 0, y = 0;
+  bool operator==(const ReceivedButton&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const ReceivedButton& b) {
+    return out << "button 0x" << std::hex << b.button << std::dec << (b.down ? " down" : " up") << " at " << b.x << ","
+               << b.y;
+  }
+};
+
+class ClickTarget {
+ public:
+  // Opens the toplevel; check ok() before use.
+  explicit ClickTarget(const std::string& app_id);
+  ClickTarget(const ClickTarget&) = delete;
+  ClickTarget& operator=(const ClickTarget&) = delete;
+  ~ClickTarget();
+
+  bool ok() const { return ok_; }
+  const std::string& app_id() const { return app_id_; }
+
+  // The size of the last buffer it showed, 0x0 before the first.
+  std::pair<std::int32_t, std::int32_t> ShownSize();
+  // Waits until the seat has given it a pointer (there is one once a pointer
+  // device exists); false when that does not come (a hang guard).
+  bool WaitForPointer();
+  // Waits for `count` events after those already taken and takes them; fewer
+  // only when they do not come within `limit_ms` (a hang guard).
+  std::vector<ReceivedButton> Take(std::size_t count, int limit_ms = 10000);
+
+ private:
+  void Serve();
+  void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+  void OnConfigure(std::uint32_t serial);
+  void OnCapabilities(std::uint32_t capabilities);
+  void OnButton(std::uint32_t button, std::uint32_t state);
+  void Show(std::int32_t width, std::int32_t height);
+
+  std::string app_id_;
+  bool ok_ = false;
+  WaylandHandle<wl_display> display_;
+  WaylandHandle<wl_registry> registry_;
+  WaylandHandle<wl_compositor> compositor_;
+  WaylandHandle<wl_shm> shm_;
+  WaylandHandle<xdg_wm_base> shell_;
+  WaylandHandle<wl_seat> seat_;
+  WaylandHandle<wl_pointer> pointer_;
+  WaylandHandle<wl_surface> surface_;
+  WaylandHandle<xdg_surface> shell_surface_;
+  WaylandHandle<xdg_toplevel> toplevel_;
+  WaylandHandle<wl_buffer> buffer_;
+  // The size the compositor asked for in the configure being received.
+  std::int32_t asked_width_ = 0, asked_height_ = 0;
+  double pointer_x_ = 0, pointer_y_ = 0;
+  int stop_fd_ = -1;
+  std::thread server_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::int32_t shown_width_ = 0, shown_height_ = 0;
+  bool has_pointer_ = false;
+  std::vector<ReceivedButton> received_;
+  std::size_t taken_ = 0;
+};
+
+}  // namespace vornick::wayland::testing
