@@ -62,7 +62,7 @@ if(VORNICK_LINUX_APP)
   include(cmake/linux.cmake)
 endif()
 
-# The Wayland side of the native program and its adapter tests (libwayland-client, Qt 6 Core).
+# The Wayland side of the native program and its adapter tests (libwayland-client, the shared Qt code).
 if(VORNICK_LINUX_APP)
   include(cmake/wayland.cmake)
 endif()
