@@ -1,10 +1,10 @@
 # The include roots of the layers. A root is a folder under build/layers/ that links in only the source
 # folders its layer may see, so an include that points anywhere else is not found.
 
-# vornick_include_root(ROOT [ADAPTER adapter] LAYERS...): ROOT links in the LAYERS' folders; "platform"
-# stands for the port headers only, and ADAPTER adds that one adapter's folder (platform/ADAPTER) beside them.
+# vornick_include_root(ROOT LAYERS... [ADAPTERS adapter...]): ROOT links in the LAYERS' folders; "platform"
+# stands for the port headers only, and ADAPTERS adds those adapters' folders (platform/ADAPTER) beside them.
 function(vornick_include_root root)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ADAPTER" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "ADAPTERS")
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
   foreach(layer ${arg_UNPARSED_ARGUMENTS})
@@ -19,10 +19,10 @@ function(vornick_include_root root)
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} COPY_ON_ERROR SYMBOLIC)
     endif()
   endforeach()
-  if(arg_ADAPTER)
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/platform/${arg_ADAPTER} ${root}/platform/${arg_ADAPTER}
+  foreach(adapter ${arg_ADAPTERS})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/platform/${adapter} ${root}/platform/${adapter}
          COPY_ON_ERROR SYMBOLIC)
-  endif()
+  endforeach()
 endfunction()
 
 # vornick_layer(NAME BELOW...): the static library vornick_NAME from src/NAME/*.cpp, linked to the
@@ -41,11 +41,11 @@ endfunction()
 # Every logic layer, in the order they stack: an adapter's entry point wires all of them.
 set(VORNICK_LOGIC_LAYERS app capture store engine platform text)
 
-# vornick_adapter_root(ADAPTER): build/layers/ADAPTER, the logic layers and the one adapter's folder, not
-# the other adapters'. Set as VORNICK_<ADAPTER>_ROOT.
+# vornick_adapter_root(ADAPTER [SHARED...]): build/layers/ADAPTER, the logic layers, the adapter's folder
+# and the SHARED adapter code it builds on (e.g. qt), not the other adapters'. Set as VORNICK_<ADAPTER>_ROOT.
 function(vornick_adapter_root adapter)
   set(root ${CMAKE_BINARY_DIR}/layers/${adapter})
-  vornick_include_root(${root} ADAPTER ${adapter} ${VORNICK_LOGIC_LAYERS})
+  vornick_include_root(${root} ${VORNICK_LOGIC_LAYERS} ADAPTERS ${adapter} ${ARGN})
   string(TOUPPER ${adapter} upper)
   set(VORNICK_${upper}_ROOT ${root} PARENT_SCOPE)
 endfunction()

@@ -1,7 +1,7 @@
-# The native Linux program: the Qt 6 and X11 adapters, `vornick`, and the adapter tests (run on a
-# virtual display by scripts/test, not by ctest: they need an X server, a window manager and a bus).
-set(CMAKE_AUTOMOC ON)
-find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+# The native Linux program: the X11 adapters on the shared Qt code (cmake/qt.cmake), `vornick`, and the
+# adapter tests (run on a virtual display by scripts/test, not by ctest: they need an X server, a window
+# manager and a bus).
+find_package(Qt6 REQUIRED COMPONENTS Test)
 find_package(X11 REQUIRED)
 if(NOT X11_Xtst_FOUND OR NOT X11_Xi_FOUND OR NOT X11_Xext_FOUND)
   message(FATAL_ERROR "the native build needs libXtst, libXi and libXext (scripts/setup installs them)")
@@ -12,15 +12,16 @@ list(FILTER VORNICK_LINUX_SOURCES EXCLUDE REGEX "/main\\.cpp$")
 if(NOT VORNICK_LINUX_SOURCES)
   return()
 endif()
-# The adapters see every logic layer (the entry point wires the application to them) and their own
-# folder, not the Win32 adapters'.
-vornick_adapter_root(linux)
+# The adapters see every logic layer (the entry point wires the application to them), their own folder
+# and the shared Qt code, not the Win32 or Wayland adapters'.
+vornick_adapter_root(linux qt)
 add_library(vornick_linux STATIC ${VORNICK_LINUX_SOURCES})
 target_include_directories(vornick_linux PUBLIC ${VORNICK_LINUX_ROOT})
-target_link_libraries(vornick_linux PUBLIC vornick_app Qt6::Widgets
-  X11::X11 X11::Xtst X11::Xi X11::Xext)
+target_link_libraries(vornick_linux PUBLIC vornick_qt X11::X11 X11::Xtst X11::Xi X11::Xext)
 
 vornick_layer_probe(vornick_linux platform/linux/program.h SEES)
+vornick_layer_probe(vornick_linux platform/qt/qt_form.h SEES)
+vornick_layer_probe(vornick_linux platform/wayland/compositor_connection.h HIDDEN)
 vornick_layer_probe(vornick_linux platform/win32/win32_form.h HIDDEN)
 
 if(EXISTS ${PROJECT_SOURCE_DIR}/src/platform/linux/main.cpp)
@@ -42,7 +43,7 @@ add_executable(click_recorder bench/helpers/linux/click_recorder.cpp)
 target_link_libraries(click_recorder PRIVATE X11::X11)
 add_executable(bare_qt_window bench/helpers/linux/bare_qt_window.cpp)
 target_link_libraries(bare_qt_window PRIVATE Qt6::Widgets)
-add_executable(bare_wait bench/helpers/linux/bare_wait.cpp src/platform/linux/deadline_timer.cpp)
+add_executable(bare_wait bench/helpers/linux/bare_wait.cpp src/platform/qt/deadline_timer.cpp)
 target_include_directories(bare_wait PRIVATE src)
 
 option(VORNICK_PACKAGE "Install rules and the Debian package of the program (scripts/package), without the tests" OFF)

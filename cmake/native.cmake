@@ -30,7 +30,8 @@ foreach(probe "text engine/conversions.h" "text platform/form.h" "platform engin
   vornick_layer_probe(vornick_${probe} HIDDEN)
 endforeach()
 foreach(layer text platform engine capture store app)
-  vornick_layer_probe(vornick_${layer} platform/linux/qt_form.h HIDDEN)
+  vornick_layer_probe(vornick_${layer} platform/linux/program.h HIDDEN)
+  vornick_layer_probe(vornick_${layer} platform/qt/qt_form.h HIDDEN)
   vornick_layer_probe(vornick_${layer} platform/win32/win32_form.h HIDDEN)
   vornick_layer_probe(vornick_${layer} QtCore HIDDEN)
 endforeach()
@@ -57,10 +58,11 @@ endif()
 # The native Linux program and its adapter tests (Qt 6 Widgets, X11).
 option(VORNICK_LINUX_APP "Build the native Linux program (needs Qt 6 and the X11 libraries)" ON)
 if(VORNICK_LINUX_APP)
+  include(cmake/qt.cmake)
   include(cmake/linux.cmake)
 endif()
 
-# The Wayland side of the native program and its adapter tests (libwayland-client, Qt 6 Core).
+# The Wayland side of the native program and its adapter tests (libwayland-client, the shared Qt code).
 if(VORNICK_LINUX_APP)
   include(cmake/wayland.cmake)
 endif()

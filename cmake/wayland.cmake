@@ -33,14 +33,15 @@ foreach(xml ${PROJECT_SOURCE_DIR}/protocols/wlr-virtual-pointer-unstable-v1.xml
   vornick_wayland_protocol(vornick_wayland_protocols ${xml})
 endforeach()
 
-# The adapter sees every logic layer and its own folder, not the X11 or Win32 adapters'.
+# The adapter sees every logic layer, its own folder and the shared Qt code, not the X11 or Win32 adapters'.
 file(GLOB VORNICK_WAYLAND_SOURCES CONFIGURE_DEPENDS src/platform/wayland/*.cpp src/platform/wayland/*.h)
-vornick_adapter_root(wayland)
+vornick_adapter_root(wayland qt)
 add_library(vornick_wayland STATIC ${VORNICK_WAYLAND_SOURCES})
 target_include_directories(vornick_wayland PUBLIC ${VORNICK_WAYLAND_ROOT})
-target_link_libraries(vornick_wayland PUBLIC vornick_app vornick_wayland_protocols Qt6::Core)
+target_link_libraries(vornick_wayland PUBLIC vornick_qt vornick_wayland_protocols)
 
 vornick_layer_probe(vornick_wayland platform/wayland/compositor_connection.h SEES)
+vornick_layer_probe(vornick_wayland platform/qt/qt_form.h SEES)
 vornick_layer_probe(vornick_wayland platform/linux/program.h HIDDEN)
 
 file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayland/*.h)

@@ -24,7 +24,8 @@ target_link_libraries(vornick_win32 PUBLIC vornick_app
 if(NOT MSVC)
   include(cmake/layer_probes.cmake)
   vornick_layer_probe(vornick_win32 platform/win32/win32_form.h SEES)
-  vornick_layer_probe(vornick_win32 platform/linux/qt_form.h HIDDEN)
+  vornick_layer_probe(vornick_win32 platform/linux/program.h HIDDEN)
+  vornick_layer_probe(vornick_win32 platform/qt/qt_form.h HIDDEN)
 endif()
 
 add_executable(vornick WIN32 src/platform/win32/main.cpp res/vornick.rc)

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/posix_files.h"
 #include "environment_variable.h"
+#include "platform/qt/posix_files.h"
 
 namespace vornick::x11 {
 namespace {
@@ -46,7 +46,7 @@ TEST(PosixFiles, AReplacedFileKeepsItsPermissions) {
   const std::string path = folder / "a.ini";
   WriteFile(path, "old");
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
-  ASSERT_EQ(PosixFiles().ReplaceFileAtomically(path, "new"), "");
+  ASSERT_EQ(qt::PosixFiles().ReplaceFileAtomically(path, "new"), "");
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -57,7 +57,7 @@ TEST(PosixFiles, AReplacedFileKeepsItsPermissions) {
 TEST(PosixFiles, AFileUnderAPlainFileIsMissing) {
   TempFolder folder;
   WriteFile(folder / "plain", "x");
-  const Files::FileBytes read = PosixFiles().ReadFileBytes(folder / "plain/a.ini");
+  const Files::FileBytes read = qt::PosixFiles().ReadFileBytes(folder / "plain/a.ini");
   EXPECT_EQ(read.status, Status::Missing);
   EXPECT_EQ(read.reason, "");
 }
@@ -66,7 +66,7 @@ TEST(PosixFiles, DocumentsFolderFollowsTheDesktopsUserDirs) {
   TempFolder home;
   EnvironmentVariable home_variable("HOME", home.path().string());
   EnvironmentVariable config("XDG_CONFIG_HOME", (home.path() / ".config").string());
-  PosixFiles files;
+  qt::PosixFiles files;
 
   EXPECT_EQ(files.DocumentsFolder(), home / "Documents");
   EXPECT_EQ(files.BareNameFolder(), home.path().string());

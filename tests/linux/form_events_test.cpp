@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "form_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/qt_form.h"
+#include "platform/qt/qt_form.h"
 
 namespace vornick::x11 {
 namespace {
@@ -26,7 +26,7 @@ class FormEvents : public ::testing::Test {
   void Click(std::string_view control) { QTest::mouseClick(form.ControlWidget(control), Qt::LeftButton); }
   QMenuBar* Bar() { return form.window()->findChild<QMenuBar*>(); }
 
-  QtForm form{MainFormSpec(Toolkit::Qt)};
+  qt::QtForm form{MainFormSpec(Toolkit::Qt)};
   RecordingSink sink;
 };
 

@@ -7,8 +7,8 @@
 #include "app/main_form.h"
 #include "form_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
 
 namespace vornick::x11 {
 namespace {
@@ -18,9 +18,9 @@ using testing::WaitUntil;
 
 class FormProperties : public ::testing::Test {
  protected:
-  QtForm form{MainFormSpec(Toolkit::Qt)};
+  qt::QtForm form{MainFormSpec(Toolkit::Qt)};
   RecordingSink sink;
-  QTimer* Timer(std::string_view name) { return form.window()->findChild<QTimer*>(ToQString(name)); }
+  QTimer* Timer(std::string_view name) { return form.window()->findChild<QTimer*>(qt::ToQString(name)); }
 };
 
 // The writes reach the main window's real widgets (that they read back as

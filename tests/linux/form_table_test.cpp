@@ -13,9 +13,9 @@
 
 #include "app/main_form.h"
 #include "platform/control_names.h"
-#include "platform/linux/control_widgets.h"
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
 
 namespace vornick::x11 {
 namespace {
@@ -25,8 +25,8 @@ bool IsWidgetOfKind(QWidget* w, ControlKind kind) {
     case ControlKind::Label:
     case ControlKind::TransparentLabel:
     case ControlKind::ReadOutEdit: return qobject_cast<QLabel*>(w) != nullptr;
-    case ControlKind::Picture: return dynamic_cast<CrosshairPicture*>(w) != nullptr;
-    case ControlKind::ColourPicker: return dynamic_cast<ColourSwatch*>(w) != nullptr;
+    case ControlKind::Picture: return dynamic_cast<qt::CrosshairPicture*>(w) != nullptr;
+    case ControlKind::ColourPicker: return dynamic_cast<qt::ColourSwatch*>(w) != nullptr;
     case ControlKind::CheckBox: return qobject_cast<QCheckBox*>(w) != nullptr;
     case ControlKind::Button: return qobject_cast<QPushButton*>(w) != nullptr;
     case ControlKind::Edit: return qobject_cast<QLineEdit*>(w) != nullptr;
@@ -40,20 +40,20 @@ bool IsWidgetOfKind(QWidget* w, ControlKind kind) {
 class FormTable : public ::testing::Test {
  protected:
   const WindowSpec& layout = MainFormSpec(Toolkit::Qt);
-  QtForm form{layout};
+  qt::QtForm form{layout};
 };
 
 TEST_F(FormTable, EveryControlIsARealWidgetOfItsKindAtItsPlaceWithItsTextAndState) {
   for (const ControlSpec& c : layout.controls) {
     SCOPED_TRACE(c.name);
     if (c.kind == ControlKind::Timer) {
-      auto* timer = form.window()->findChild<QTimer*>(ToQString(c.name));
+      auto* timer = form.window()->findChild<QTimer*>(qt::ToQString(c.name));
       ASSERT_NE(timer, nullptr);
       EXPECT_EQ(timer->isActive(), c.timer_ms > 0);
-      EXPECT_EQ(form.client()->findChild<QWidget*>(ToQString(c.name)), nullptr);
+      EXPECT_EQ(form.client()->findChild<QWidget*>(qt::ToQString(c.name)), nullptr);
       continue;
     }
-    QWidget* w = form.client()->findChild<QWidget*>(ToQString(c.name));
+    QWidget* w = form.client()->findChild<QWidget*>(qt::ToQString(c.name));
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(IsWidgetOfKind(w, c.kind));
     EXPECT_EQ(w->geometry(), QRect(c.left, c.top, c.width, c.height));
@@ -74,8 +74,8 @@ TEST_F(FormTable, EveryControlIsARealWidgetOfItsKindAtItsPlaceWithItsTextAndStat
       EXPECT_EQ(label->wordWrap(), c.height > 20);
     }
     if (c.kind == ControlKind::Edit) {
-      EXPECT_EQ(w->palette().color(QPalette::Text), ToQColor(c.text_colour));
-      EXPECT_EQ(w->palette().color(QPalette::Base), ToQColor(c.back_colour));
+      EXPECT_EQ(w->palette().color(QPalette::Text), qt::ToQColor(c.text_colour));
+      EXPECT_EQ(w->palette().color(QPalette::Base), qt::ToQColor(c.back_colour));
     }
   }
   EXPECT_EQ(form.Get(kColourPicker, Prop::PickedColour), static_cast<std::int32_t>(Rgb(255, 0, 0)));

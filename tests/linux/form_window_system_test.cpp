@@ -14,9 +14,9 @@
 #include "form_test_support.h"
 #include "platform/control_names.h"
 #include "platform/linux/program.h"
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
 #include "platform/linux/qt_window_system.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
 
 namespace vornick::x11 {
 namespace {
@@ -32,7 +32,7 @@ class FormWindowSystem : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.window()));
     windows.AttachMainWindow(main.window());
   }
-  QtForm main{MainFormSpec(Toolkit::Qt)};
+  qt::QtForm main{MainFormSpec(Toolkit::Qt)};
   QtWindowSystem windows;
 };
 
@@ -69,7 +69,7 @@ TEST_F(FormWindowSystem, AMessageBoxIsAnInformationBoxOfTheMainWindowAndEventsGo
 class ModalRecorder : public WindowEvents {
  public:
   enum class CloseBy { Request, Escape };
-  ModalRecorder(QtWindowSystem& windows, QtForm& main, CloseBy close_by)
+  ModalRecorder(QtWindowSystem& windows, qt::QtForm& main, CloseBy close_by)
       : windows_(windows), main_(main), close_by_(close_by) {}
 
   void Bind(Form* form) override {
@@ -84,7 +84,7 @@ class ModalRecorder : public WindowEvents {
       closing_ = true;
       log.push_back("tick");
       main_enabled_while_open = main_.Get(kMainWindow, Prop::Enabled) == 1;
-      QWidget* window = dynamic_cast<QtForm*>(form_)->window();
+      QWidget* window = dynamic_cast<qt::QtForm*>(form_)->window();
       geometry_while_open = window->geometry();
       const QPoint origin = window->mapToGlobal(QPoint(0, 0));
       const Point client = windows_.ScreenToClient(kName, {origin.x() + 7, origin.y() + 9});
@@ -112,7 +112,7 @@ class ModalRecorder : public WindowEvents {
 
  private:
   QtWindowSystem& windows_;
-  QtForm& main_;
+  qt::QtForm& main_;
   CloseBy close_by_;
   Form* form_ = nullptr;
   bool closing_ = false;

@@ -8,7 +8,7 @@
 #include "app/main_form.h"
 #include "form_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/qt_form.h"
+#include "platform/qt/qt_form.h"
 
 namespace vornick::x11 {
 namespace {
@@ -23,7 +23,7 @@ class FormOnScreen : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
   }
   QRect Work() const { return form.window()->screen()->availableGeometry(); }
-  QtForm form{MainFormSpec(Toolkit::Qt)};
+  qt::QtForm form{MainFormSpec(Toolkit::Qt)};
 };
 
 TEST_F(FormOnScreen, FirstShownCentredWithItsFrameOnTheAvailableArea) {

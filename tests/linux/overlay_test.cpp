@@ -25,11 +25,11 @@
 #include "form_test_support.h"
 #include "overlay_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/posix_files.h"
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
 #include "platform/linux/qt_window_system.h"
 #include "platform/linux/x11_input.h"
+#include "platform/qt/posix_files.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
 
 namespace vornick::x11 {
 namespace {
@@ -50,12 +50,12 @@ const QColor kRed(255, 0, 0);
 // hold the places the program gave them, in screen pixels).
 QWidget* OpenOverlayWidget() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == ToQString(kCaptureWindow) && w->isVisible()) return w;
+    if (w->objectName() == qt::ToQString(kCaptureWindow) && w->isVisible()) return w;
   return nullptr;
 }
 
 QRect Place(QWidget& overlay, std::string_view control) {
-  return overlay.findChild<QWidget*>(ToQString(control))->geometry();
+  return overlay.findChild<QWidget*>(qt::ToQString(control))->geometry();
 }
 
 // The overlay's pixels that show, as a picture the size of `area`.
@@ -123,7 +123,7 @@ class Overlay : public ::testing::Test {
   // The overlay's coordinates are the screen's.
   static void PointAt(QWidget& overlay, unsigned long window, QPoint at, bool lines_shown = true) {
     MovePointer(at);
-    auto* read_out = overlay.findChild<QLabel*>(ToQString(kReadOut));
+    auto* read_out = overlay.findChild<QLabel*>(qt::ToQString(kReadOut));
     ASSERT_TRUE(WaitUntil([&] {
       return read_out->text().contains(QString::number(at.y())) && read_out->pos() == at + QPoint(10, 5) &&
              Place(overlay, kVerticalLine).x() == at.x() &&
@@ -132,10 +132,10 @@ class Overlay : public ::testing::Test {
     WaitUntil([] { return false; }, 50);  // and whatever the move made Qt draw
   }
 
-  QtForm main{MainFormSpec(Toolkit::Qt)};
+  qt::QtForm main{MainFormSpec(Toolkit::Qt)};
   QtWindowSystem windows;
   X11Input input{[this] { return main.Alive(); }};
-  PosixFiles files;
+  qt::PosixFiles files;
   App program{main, input, windows, files};
 };
 

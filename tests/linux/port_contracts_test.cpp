@@ -30,10 +30,10 @@
 #include "form_test_support.h"
 #include "input_test_support.h"
 #include "overlay_test_support.h"
-#include "platform/linux/posix_files.h"
-#include "platform/linux/qt_form.h"
 #include "platform/linux/qt_window_system.h"
 #include "platform/linux/x11_input.h"
+#include "platform/qt/posix_files.h"
+#include "platform/qt/qt_form.h"
 #include "environment_variable.h"
 
 namespace vornick::contracts {
@@ -271,7 +271,7 @@ class PosixFilesHarness {
   fs::path home_ = MakeTempFolder("vornick-home");
   EnvironmentVariable home_variable_{"HOME", home_.string()};
   EnvironmentVariable config_{"XDG_CONFIG_HOME", (home_ / ".config").string()};
-  x11::PosixFiles files_;
+  qt::PosixFiles files_;
 };
 
 class QtFormHarness {
@@ -287,7 +287,7 @@ class QtFormHarness {
   bool DispatchUntil(const std::function<bool()>& done) { return x11::testing::WaitUntil(done); }
 
  private:
-  x11::QtForm form_;
+  qt::QtForm form_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(X11, InputContract, ::testing::Types<X11InputHarness>);

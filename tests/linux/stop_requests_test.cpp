@@ -4,7 +4,7 @@
 // every instance is asked; sockets left by crashed instances, instances that
 // do not answer and instances with nothing to stop never make it claim
 // success or hang.
-#include "platform/linux/stop_requests.h"
+#include "platform/qt/stop_requests.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -24,8 +24,8 @@
 #include "environment_variable.h"
 #include "input_test_support.h"
 #include "platform/events.h"
-#include "platform/linux/unique_fd.h"
 #include "platform/linux/x11_input.h"
+#include "platform/qt/unique_fd.h"
 
 namespace vornick::x11 {
 namespace {
@@ -51,8 +51,8 @@ class TempFolder {
 
 // A Unix socket at `path` that listens (or not) and never accepts: a hung
 // instance, or the file a crashed one left.
-UniqueFd SocketAt(const std::string& path, bool listening) {
-  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
+qt::UniqueFd SocketAt(const std::string& path, bool listening) {
+  qt::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM, 0));
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
@@ -63,7 +63,7 @@ UniqueFd SocketAt(const std::string& path, bool listening) {
   return fd;
 }
 
-bool Ready(const std::future<StopOutcome>& command) { return command.wait_for(0s) == std::future_status::ready; }
+bool Ready(const std::future<qt::StopOutcome>& command) { return command.wait_for(0s) == std::future_status::ready; }
 
 // Plays the stop routine: sets the stop, then waits in the program's waits
 // until the command has returned (or the guard runs out). It takes a moment
@@ -81,7 +81,7 @@ class StopRoutineSink : public EventSink {
     waiting = false;
   }
   X11Input* input = nullptr;
-  const std::future<StopOutcome>* command = nullptr;
+  const std::future<qt::StopOutcome>* command = nullptr;
   std::vector<std::int32_t> identifiers;
   std::atomic<bool> stop_set = false, waiting = false;
 };
@@ -99,8 +99,8 @@ TEST_F(StopRequests, AcknowledgedOnceTheStopIsSetNotAfterTheWholeSequence) {
   ASSERT_TRUE(input.AcceptStopRequests(folder_.path()));
 
   std::atomic<bool> set_at_return = false, waiting_at_return = false;
-  std::future<StopOutcome> command = std::async(std::launch::async, [&] {
-    const StopOutcome outcome = RequestStop(kHangGuardMs, folder_.path());
+  std::future<qt::StopOutcome> command = std::async(std::launch::async, [&] {
+    const qt::StopOutcome outcome = qt::RequestStop(kHangGuardMs, folder_.path());
     set_at_return = sink.stop_set.load();
     waiting_at_return = sink.waiting.load();
     return outcome;
@@ -108,7 +108,7 @@ TEST_F(StopRequests, AcknowledgedOnceTheStopIsSetNotAfterTheWholeSequence) {
   sink.input = &input;
   sink.command = &command;
   ASSERT_TRUE(DispatchUntil([&] { return Ready(command); }, 2 * kHangGuardMs));
-  EXPECT_EQ(command.get(), StopOutcome::Stopped);
+  EXPECT_EQ(command.get(), qt::StopOutcome::Stopped);
   EXPECT_TRUE(set_at_return) << "acknowledged before the stop was set";
   EXPECT_TRUE(waiting_at_return) << "not acknowledged while the stop sequence waits";
   EXPECT_EQ(sink.identifiers, std::vector<std::int32_t>{33001});
@@ -121,11 +121,11 @@ TEST_F(StopRequests, ThePendingCheckTakesARequestWithoutTheEventLoop) {
   input.SetEventSink(&sink);
   ASSERT_TRUE(input.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
   ASSERT_TRUE(input.AcceptStopRequests(folder_.path()));
-  std::future<StopOutcome> command =
-      std::async(std::launch::async, [&] { return RequestStop(kHangGuardMs, folder_.path()); });
+  std::future<qt::StopOutcome> command =
+      std::async(std::launch::async, [&] { return qt::RequestStop(kHangGuardMs, folder_.path()); });
   for (auto start = std::chrono::steady_clock::now(); !sink.stop_set && std::chrono::steady_clock::now() - start < 5s;)
     input.HandlePendingHotkey();
-  EXPECT_EQ(command.get(), StopOutcome::Stopped);
+  EXPECT_EQ(command.get(), qt::StopOutcome::Stopped);
   EXPECT_EQ(sink.identifiers, std::vector<std::int32_t>{33001});
 }
 
@@ -140,25 +140,25 @@ TEST_F(StopRequests, AnInstanceWithNothingToStopDoesNotClaimIt) {
       ASSERT_TRUE(input.RegisterHotkey(33001, "标签4", {Hotkey::kAlt, 'A'}));
     }
     ASSERT_TRUE(input.AcceptStopRequests(folder_.path()));
-    std::future<StopOutcome> command =
-        std::async(std::launch::async, [&] { return RequestStop(kHangGuardMs, folder_.path()); });
+    std::future<qt::StopOutcome> command =
+        std::async(std::launch::async, [&] { return qt::RequestStop(kHangGuardMs, folder_.path()); });
     ASSERT_TRUE(DispatchUntil([&] { return Ready(command); }, 2 * kHangGuardMs));
-    EXPECT_EQ(command.get(), StopOutcome::NoInstance);
+    EXPECT_EQ(command.get(), qt::StopOutcome::NoInstance);
     EXPECT_TRUE(sink.identifiers.empty());
   }
 }
 
 TEST_F(StopRequests, EveryListeningInstanceIsAskedAndLeftoverSocketsAreIgnored) {
-  const UniqueFd left_by_a_crash = SocketAt(folder_.path() + "/stop-1-1", false);
+  const qt::UniqueFd left_by_a_crash = SocketAt(folder_.path() + "/stop-1-1", false);
   int first = 0, second = 0;
-  StopRequestListener one([&](StopRequest r) { ++first, r.Acknowledge(); }, folder_.path());
-  StopRequestListener two([&](StopRequest r) { ++second, r.Acknowledge(); }, folder_.path());
+  qt::StopRequestListener one([&](qt::StopRequest r) { ++first, r.Acknowledge(); }, folder_.path());
+  qt::StopRequestListener two([&](qt::StopRequest r) { ++second, r.Acknowledge(); }, folder_.path());
   ASSERT_TRUE(one.listening() && two.listening());
   ASSERT_NE(one.path(), two.path());
-  std::future<StopOutcome> command =
-      std::async(std::launch::async, [&] { return RequestStop(kHangGuardMs, folder_.path()); });
+  std::future<qt::StopOutcome> command =
+      std::async(std::launch::async, [&] { return qt::RequestStop(kHangGuardMs, folder_.path()); });
   ASSERT_TRUE(DispatchUntil([&] { return Ready(command); }, 2 * kHangGuardMs));
-  EXPECT_EQ(command.get(), StopOutcome::Stopped);
+  EXPECT_EQ(command.get(), qt::StopOutcome::Stopped);
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 1);
 }
@@ -167,29 +167,29 @@ TEST_F(StopRequests, NeverHangsNorClaimsSuccessWithoutALiveInstance) {
   struct Case {
     const char* what;
     bool leftover_socket, hung_instance;
-    StopOutcome expected;
+    qt::StopOutcome expected;
   };
   const Case cases[] = {
-      {"empty folder", false, false, StopOutcome::NoInstance},
-      {"socket left by a crashed instance", true, false, StopOutcome::NoInstance},
-      {"instance that never answers", false, true, StopOutcome::NoAnswer},
-      {"both", true, true, StopOutcome::NoAnswer},
+      {"empty folder", false, false, qt::StopOutcome::NoInstance},
+      {"socket left by a crashed instance", true, false, qt::StopOutcome::NoInstance},
+      {"instance that never answers", false, true, qt::StopOutcome::NoAnswer},
+      {"both", true, true, qt::StopOutcome::NoAnswer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempFolder folder;
-    UniqueFd leftover, hung;
+    qt::UniqueFd leftover, hung;
     if (c.leftover_socket) leftover = SocketAt(folder.path() + "/stop-1-1", false);
     if (c.hung_instance) hung = SocketAt(folder.path() + "/stop-2-2", true);
-    EXPECT_EQ(RequestStop(200, folder.path()), c.expected);
+    EXPECT_EQ(qt::RequestStop(200, folder.path()), c.expected);
   }
-  EXPECT_EQ(RequestStop(200, folder_.path() + "/missing"), StopOutcome::NoInstance);
+  EXPECT_EQ(qt::RequestStop(200, folder_.path() + "/missing"), qt::StopOutcome::NoInstance);
 }
 
 TEST_F(StopRequests, TheListenerRemovesItsSocketWhenItEnds) {
   std::string path;
   {
-    StopRequestListener listener([](StopRequest) {}, folder_.path());
+    qt::StopRequestListener listener([](qt::StopRequest) {}, folder_.path());
     ASSERT_TRUE(listener.listening());
     path = listener.path();
     EXPECT_TRUE(std::filesystem::exists(path));
@@ -203,16 +203,16 @@ TEST(StopSocketFolder, ThePrivateFolderOfTheUser) {
   TempFolder runtime;
   {
     const EnvironmentVariable variable("XDG_RUNTIME_DIR", runtime.path());
-    EXPECT_EQ(StopSocketFolder(false), "") << "not made unless asked";
-    EXPECT_EQ(StopSocketFolder(true), runtime.path() + "/vornick");
+    EXPECT_EQ(qt::StopSocketFolder(false), "") << "not made unless asked";
+    EXPECT_EQ(qt::StopSocketFolder(true), runtime.path() + "/vornick");
     struct stat status {};
     ASSERT_EQ(::stat((runtime.path() + "/vornick").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     ::chmod((runtime.path() + "/vornick").c_str(), 0755);
-    EXPECT_EQ(StopSocketFolder(true), "") << "a folder others can read";
+    EXPECT_EQ(qt::StopSocketFolder(true), "") << "a folder others can read";
   }
   const EnvironmentVariable unset("XDG_RUNTIME_DIR", std::nullopt);
-  EXPECT_EQ(StopSocketFolder(true), "/tmp/vornick-" + std::to_string(::getuid()));
+  EXPECT_EQ(qt::StopSocketFolder(true), "/tmp/vornick-" + std::to_string(::getuid()));
 }
 
 }  // namespace

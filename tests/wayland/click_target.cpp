@@ -53,8 +53,8 @@ ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
   wl_surface_commit(surface_.get());
   if (wl_display_roundtrip(display) < 0) return;
 
-  stop_fd_ = eventfd(0, EFD_CLOEXEC);
-  if (stop_fd_ < 0) return;
+  stop_fd_ = qt::UniqueFd(eventfd(0, EFD_CLOEXEC));
+  if (!stop_fd_.valid()) return;
   server_ = std::thread([this] { Serve(); });
   ok_ = true;
 }
@@ -62,10 +62,9 @@ ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
 ClickTarget::~ClickTarget() {
   if (server_.joinable()) {
     const std::uint64_t one = 1;
-    (void)!write(stop_fd_, &one, sizeof one);
+    (void)!write(stop_fd_.get(), &one, sizeof one);
     server_.join();
   }
-  if (stop_fd_ >= 0) close(stop_fd_);
   // The proxies before their display.
   buffer_.reset();
   toplevel_.reset();
@@ -114,20 +113,16 @@ void ClickTarget::Show(std::int32_t width, std::int32_t height) {
   }
   const std::int32_t stride = width * 4;
   const std::size_t bytes = static_cast<std::size_t>(stride) * height;
-  const int fd = memfd_create("click-target", MFD_CLOEXEC);
-  if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-    if (fd >= 0) close(fd);
-    return;
-  }
-  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  const qt::UniqueFd fd(memfd_create("click-target", MFD_CLOEXEC));
+  if (!fd.valid() || ftruncate(fd.get(), static_cast<off_t>(bytes)) != 0) return;
+  void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd.get(), 0);
   if (pixels != MAP_FAILED) {
     std::memset(pixels, 0xff, bytes);
     munmap(pixels, bytes);
   }
-  wl_shm_pool* pool = wl_shm_create_pool(shm_.get(), fd, static_cast<std::int32_t>(bytes));
+  wl_shm_pool* pool = wl_shm_create_pool(shm_.get(), fd.get(), static_cast<std::int32_t>(bytes));
   buffer_ = Own(wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888), wl_buffer_destroy);
   wl_shm_pool_destroy(pool);
-  close(fd);
   wl_surface_attach(surface_.get(), buffer_.get(), 0, 0);
   wl_surface_damage(surface_.get(), 0, 0, width, height);
   wl_surface_commit(surface_.get());
@@ -178,7 +173,7 @@ void ClickTarget::Serve() {
       if (wl_display_dispatch_pending(d) < 0) return;  // the connection is broken
     }
     wl_display_flush(d);
-    pollfd fds[] = {{wl_display_get_fd(d), POLLIN, 0}, {stop_fd_, POLLIN, 0}};
+    pollfd fds[] = {{wl_display_get_fd(d), POLLIN, 0}, {stop_fd_.get(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0) {
       wl_display_cancel_read(d);
       return;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/unique_fd.h"
 #include "platform/wayland/wayland_handle.h"
 
 struct wl_buffer;
@@ -85,7 +86,7 @@ class ClickTarget {
   // The size the compositor asked for in the configure being received.
   std::int32_t asked_width_ = 0, asked_height_ = 0;
   double pointer_x_ = 0, pointer_y_ = 0;
-  int stop_fd_ = -1;
+  qt::UniqueFd stop_fd_;
   std::thread server_;
 
   std::mutex mutex_;

@@ -1,5 +1,5 @@
 // bare_wait: the native program's wait with nothing around it (no Qt, no
-// clicks): the same timer and final spin (src/platform/linux/deadline_timer.h),
+// clicks): the same timer and final spin (src/platform/qt/deadline_timer.h),
 // each delay counted from the deadline before it as a run that keeps to its
 // schedule does. What this machine's clock and scheduler allow a wait; the
 // precision benchmark sets the program's lateness beside it.
@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/linux/deadline_timer.h"
+#include "platform/qt/deadline_timer.h"
 
-using vornick::x11::DeadlineTimer;
+using vornick::qt::DeadlineTimer;
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "platform/linux/program.h"
-#include "platform/linux/stop_requests.h"
 #include "platform/linux/x11_session.h"
+#include "platform/qt/stop_requests.h"
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--stop") return vornick::x11::RunStopCommand();
+  if (argc == 2 && std::string_view(argv[1]) == "--stop") return vornick::qt::RunStopCommand();
   if (!vornick::x11::X11DisplayReachable()) {
     std::fputs("vornick: needs an X11 display (X11 or XWayland)\n", stderr);
     return 1;

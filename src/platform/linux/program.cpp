@@ -7,11 +7,11 @@
 #include "app/app.h"
 #include "app/main_form.h"
 #include "app/startup.h"
-#include "platform/linux/posix_files.h"
-#include "platform/linux/qt_form.h"
 #include "platform/linux/qt_window_system.h"
 #include "platform/linux/x11_input.h"
 #include "platform/linux/x11_session.h"
+#include "platform/qt/posix_files.h"
+#include "platform/qt/qt_form.h"
 
 namespace vornick::x11 {
 
@@ -26,13 +26,13 @@ void InstallQtTranslation(QApplication& app) {
 
 int RunProgram(QApplication& app) {
   QtWindowSystem windows;
-  QtForm form(MainFormSpec(Toolkit::Qt));
+  qt::QtForm form(MainFormSpec(Toolkit::Qt));
   windows.AttachMainWindow(form.window());
   X11Input input([&form] { return form.Alive(); });
   // From before the hotkey's registration on: `vornick --stop` finds this
   // instance as soon as the window shows.
   input.AcceptStopRequests();
-  PosixFiles files;
+  qt::PosixFiles files;
   App program(form, input, windows, files);
   form.SetSink(&program);
   input.SetEventSink(&program);  // the hotkey raises 标签4's Feedback on it

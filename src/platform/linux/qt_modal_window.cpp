@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/qt_form.h"
 #include "platform/linux/qt_window_system.h"
 #include "platform/linux/raw_mouse.h"
 #include "platform/linux/shaped_overlay.h"
+#include "platform/qt/qt_form.h"
 
 namespace vornick::x11 {
 
@@ -16,7 +16,7 @@ namespace vornick::x11 {
 // back before the window goes.
 class QtWindowSystem::Modal : public EventSink {
  public:
-  Modal(const WindowSpec& layout, WindowEvents& events, QtForm& form)
+  Modal(const WindowSpec& layout, WindowEvents& events, qt::QtForm& form)
       : name(layout.name), layout(layout), events(events), form(form) {}
 
   void OnEvent(std::string_view control, Event event, std::int32_t a, std::int32_t b) override {
@@ -27,17 +27,17 @@ class QtWindowSystem::Modal : public EventSink {
   const std::string name;
   const WindowSpec& layout;
   WindowEvents& events;
-  QtForm& form;
+  qt::QtForm& form;
   std::unique_ptr<ShapedOverlay> look;
 };
 
 void QtWindowSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   if (modal_) return;  // one at a time: the first one's main window is disabled anyway
-  QtForm form(layout);
+  qt::QtForm form(layout);
   Modal modal(layout, events, form);
   modal_ = &modal;
   form.SetSink(&modal);
-  form.SetChangeHook([&modal](QWidget*, QtForm::Change) {
+  form.SetChangeHook([&modal](QWidget*, qt::QtForm::Change) {
     if (modal.look) modal.look->Changed();
   });
   events.Bind(&form);
@@ -51,12 +51,12 @@ void QtWindowSystem::OpenModal(const WindowSpec& layout, WindowEvents& events) {
   modal_ = nullptr;
 }
 
-QtForm* QtWindowSystem::ModalFormNamed(std::string_view name) const {
+qt::QtForm* QtWindowSystem::ModalFormNamed(std::string_view name) const {
   return modal_ && modal_->name == name && modal_->form.Alive() ? &modal_->form : nullptr;
 }
 
 void QtWindowSystem::CloseRequest(std::string_view window) {
-  QtForm* form = ModalFormNamed(window);
+  qt::QtForm* form = ModalFormNamed(window);
   if (!form) return;
   // Queued: the window goes the next time events are dispatched, not inside
   // the handler that asked.
@@ -65,7 +65,7 @@ void QtWindowSystem::CloseRequest(std::string_view window) {
 }
 
 Point QtWindowSystem::ScreenToClient(std::string_view window, Point screen) {
-  const QtForm* form = ModalFormNamed(window);
+  const qt::QtForm* form = ModalFormNamed(window);
   if (!form) return screen;
   if (modal_->look) {
     const QPoint origin = modal_->look->origin();
@@ -76,7 +76,7 @@ Point QtWindowSystem::ScreenToClient(std::string_view window, Point screen) {
 }
 
 void QtWindowSystem::SetOverlayLook(std::string_view window, OverlayLook look) {
-  QtForm* form = ModalFormNamed(window);
+  qt::QtForm* form = ModalFormNamed(window);
   if (!form || modal_->look) return;  // set once, while it opens
   modal_->look = std::make_unique<ShapedOverlay>(*form, modal_->layout, look);
 }

@@ -10,9 +10,11 @@
 
 #include "platform/window_system.h"
 
-namespace vornick::x11 {
-
+namespace vornick::qt {
 class QtForm;
+}  // namespace vornick::qt
+
+namespace vornick::x11 {
 
 class QtWindowSystem final : public WindowSystem {
  public:
@@ -38,7 +40,7 @@ class QtWindowSystem final : public WindowSystem {
   class Modal;
 
   // The open modal form called `name`, alive; else nullptr.
-  QtForm* ModalFormNamed(std::string_view name) const;
+  qt::QtForm* ModalFormNamed(std::string_view name) const;
 
   QPointer<QWidget> main_window_;
   Modal* modal_ = nullptr;  // lives on the stack of OpenModal

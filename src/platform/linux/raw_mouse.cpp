@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/linux/paced_wait.h"
 #include "platform/linux/xlib.h"
+#include "platform/qt/paced_wait.h"
 
 namespace vornick::x11 {
 namespace {
@@ -117,7 +117,7 @@ void RawMouse::Handle(XEvent& event) {
   if (button < 0 || (type != XI_RawButtonPress && type != XI_RawButtonRelease)) return;
   const bool down = type == XI_RawButtonPress;
   Tell([&] { listener_.OnRawButton(button, down); });
-  if (down) trace_.Record('r', PacedWait::Now());
+  if (down) trace_.Record('r', qt::PacedWait::Now());
 }
 
 void RawMouse::ReadPointerMapping() {

@@ -17,8 +17,8 @@
 #include <array>
 #include <memory>
 
-#include "platform/linux/program_trace.h"
 #include "platform/linux/x11_display.h"
+#include "platform/qt/program_trace.h"
 #include "platform/window_system.h"
 
 union _XEvent;  // Xlib's XEvent
@@ -57,7 +57,7 @@ class RawMouse final : public RawButtonWatch {
   int pointer_buttons_ = 0;
   int xi_opcode_ = -1;
   bool stopped_ = false;
-  ProgramTrace trace_;
+  qt::ProgramTrace trace_;
 };
 
 }  // namespace vornick::x11

@@ -5,7 +5,7 @@
 
 namespace vornick::x11 {
 
-ShapedOverlay::ShapedOverlay(QtForm& form, const WindowSpec& layout, OverlayLook look)
+ShapedOverlay::ShapedOverlay(qt::QtForm& form, const WindowSpec& layout, OverlayLook look)
     : form_(form), scene_(layout, form, look.key) {
   // The Qt window is shown (the modal loop runs for it) but never mapped.
   form.window()->setAttribute(Qt::WA_DontShowOnScreen);
@@ -49,7 +49,7 @@ void ShapedOverlay::Update() {
     shape_ = shape;
     window_->SetShape(shape_);
   }
-  for (OverlayItem& item : scene_.items()) {
+  for (qt::OverlayItem& item : scene_.items()) {
     if (!item.redraw) continue;
     item.redraw = false;
     if (item.shown) window_->Put(item.image, item.opaque, item.at);
@@ -62,7 +62,7 @@ void ShapedOverlay::Update() {
 
 void ShapedOverlay::PutAgain(const QRegion& lost) {
   if (!window_) return;
-  for (const OverlayItem& item : scene_.items())
+  for (const qt::OverlayItem& item : scene_.items())
     if (item.shown && lost.intersects(QRect(item.at, item.image.size()))) window_->Put(item.image, item.opaque, item.at);
 }
 

@@ -10,9 +10,9 @@
 
 #include <memory>
 
-#include "platform/linux/overlay_scene.h"
-#include "platform/linux/qt_form.h"
 #include "platform/linux/x11_overlay_window.h"
+#include "platform/qt/overlay_scene.h"
+#include "platform/qt/qt_form.h"
 #include "platform/window_system.h"
 
 namespace vornick::x11 {
@@ -20,7 +20,7 @@ namespace vornick::x11 {
 class ShapedOverlay final : public QObject {
  public:
   // Before the form's window is first shown.
-  ShapedOverlay(QtForm& form, const WindowSpec& layout, OverlayLook look);
+  ShapedOverlay(qt::QtForm& form, const WindowSpec& layout, OverlayLook look);
   ShapedOverlay(const ShapedOverlay&) = delete;
   ShapedOverlay& operator=(const ShapedOverlay&) = delete;
   ~ShapedOverlay() override;
@@ -43,8 +43,8 @@ class ShapedOverlay final : public QObject {
   void Update();
   void PutAgain(const QRegion& lost);
 
-  QtForm& form_;
-  OverlayScene scene_;
+  qt::QtForm& form_;
+  qt::OverlayScene scene_;
   std::unique_ptr<X11OverlayWindow> window_;
   QRegion shape_;
   bool scheduled_ = false;

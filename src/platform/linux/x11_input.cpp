@@ -61,7 +61,7 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
-  const std::int64_t now = PacedWait::Now();
+  const std::int64_t now = qt::PacedWait::Now();
   schedule_.Clicked(now);
   trace_.Record('c', now);
   XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
@@ -82,7 +82,7 @@ bool X11Input::PacedDelay(std::int32_t ms) {
     if (display_) XSync(display_.get(), False);
     return wait_.Wait(ms);
   }
-  const std::int64_t deadline = schedule_.Deadline(PacedWait::Now(), ms);
+  const std::int64_t deadline = schedule_.Deadline(qt::PacedWait::Now(), ms);
   trace_.Record('d', deadline);
   return wait_.Until(deadline);
 }
@@ -101,14 +101,14 @@ bool X11Input::RegisterHotkey(std::int32_t identifier, std::string_view feedback
 }
 
 bool X11Input::AcceptStopRequests(std::string folder) {
-  stop_requests_ = std::make_unique<StopRequestListener>(
-      [this](StopRequest request) { OnStopRequest(std::move(request)); }, std::move(folder));
+  stop_requests_ = std::make_unique<qt::StopRequestListener>(
+      [this](qt::StopRequest request) { OnStopRequest(std::move(request)); }, std::move(folder));
   return stop_requests_->listening();
 }
 
 bool X11Input::OnHotkey(std::int32_t identifier) {
   if (sink_ == nullptr || !main_window_alive_()) return false;
-  trace_.Record('h', PacedWait::Now());
+  trace_.Record('h', qt::PacedWait::Now());
   const std::string control = hotkey_feedback_control_;
   try {
     sink_->OnEvent(control, Event::Feedback, identifier, 0);
@@ -122,7 +122,7 @@ bool X11Input::OnHotkey(std::int32_t identifier) {
 // sets the flag first, then waits a second) or has returned: acknowledged
 // then, the command returns with no click to come and without waiting out
 // the whole sequence. Dropped unacknowledged when nothing was raised.
-void X11Input::OnStopRequest(StopRequest request) {
+void X11Input::OnStopRequest(qt::StopRequest request) {
   stops_to_acknowledge_.push_back(std::move(request));
   const std::vector<std::int32_t> identifiers = hotkey_identifiers_;  // a handler may register more
   bool raised = false;
@@ -134,7 +134,7 @@ void X11Input::OnStopRequest(StopRequest request) {
 }
 
 void X11Input::AcknowledgeStops() {
-  for (StopRequest& request : std::exchange(stops_to_acknowledge_, {})) request.Acknowledge();
+  for (qt::StopRequest& request : std::exchange(stops_to_acknowledge_, {})) request.Acknowledge();
 }
 
 }  // namespace vornick::x11

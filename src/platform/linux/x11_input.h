@@ -16,9 +16,9 @@
 #include "platform/input.h"
 #include "platform/linux/hotkey_watch.h"
 #include "platform/linux/x11_display.h"
-#include "platform/linux/paced_wait.h"
-#include "platform/linux/program_trace.h"
-#include "platform/linux/stop_requests.h"
+#include "platform/qt/paced_wait.h"
+#include "platform/qt/program_trace.h"
+#include "platform/qt/stop_requests.h"
 
 namespace vornick::x11 {
 
@@ -50,13 +50,13 @@ class X11Input : public Input {
 
  private:
   bool OnHotkey(std::int32_t identifier);
-  void OnStopRequest(StopRequest request);
+  void OnStopRequest(qt::StopRequest request);
   void AcknowledgeStops();
   unsigned PhysicalButton(Display* d, unsigned logical);
 
   std::function<bool()> main_window_alive_;
   EventSink* sink_ = nullptr;
-  ProgramTrace trace_;
+  qt::ProgramTrace trace_;
   DelaySchedule schedule_;
   // Clicks and the pointer on a connection of their own: a round trip on
   // Qt's would wake Qt's reader thread at every click (most of a run's CPU).
@@ -65,13 +65,13 @@ class X11Input : public Input {
   std::array<unsigned char, 256> pointer_map_{};
   int pointer_buttons_ = 0;
   std::int64_t pointer_mapping_read_at_ = -2;
-  PacedWait wait_;
+  qt::PacedWait wait_;
   HotkeyWatch hotkey_;
   std::string hotkey_feedback_control_;
   std::vector<std::int32_t> hotkey_identifiers_;  // of the registrations that took
-  std::unique_ptr<StopRequestListener> stop_requests_;
+  std::unique_ptr<qt::StopRequestListener> stop_requests_;
   // Requests raised whose stop is not yet acknowledged.
-  std::vector<StopRequest> stops_to_acknowledge_;
+  std::vector<qt::StopRequest> stops_to_acknowledge_;
 };
 
 }  // namespace vornick::x11

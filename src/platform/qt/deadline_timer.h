@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/qt/unique_fd.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class DeadlineTimer {
  public:
@@ -42,4 +42,4 @@ class DeadlineTimer {
   UniqueFd fd_;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class UniqueFd {
  public:
@@ -31,4 +31,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/linux/deadline_timer.h"
+#include "platform/qt/deadline_timer.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class PacedWait {
  public:
@@ -52,4 +52,4 @@ class PacedWait {
   QMetaObject::Connection last_window_closed_;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

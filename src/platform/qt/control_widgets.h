@@ -12,7 +12,7 @@
 #include "platform/events.h"
 #include "platform/form_description.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 // Raises an event of the control the widget belongs to.
 using RaiseEvent = std::function<void(Event)>;
@@ -70,4 +70,4 @@ class WrappingButton final : public QPushButton {
   void paintEvent(QPaintEvent* event) override;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 // Normal restores and activates; centred shows the window and centres its
 // frame; minimised; maximised covers the screen's available geometry.
@@ -26,4 +26,4 @@ bool CentreOnScreen(QWidget* window);
 void SetAlwaysOnTop(QWidget* window, bool on);
 bool IsAlwaysOnTop(const QWidget* window);
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class ProgramTrace {
  public:
@@ -28,4 +28,4 @@ class ProgramTrace {
   unsigned unflushed_ = 0;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -10,11 +10,11 @@
 
 class QScreen;
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 ScreenRect ScreenPixels(const QRect& logical, const QScreen& screen);
 
 // The screen holding the screen pixel `p`, else the nearest; nullptr when Qt has none.
 const QScreen* ScreenAtPixel(QPoint p);
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -1,4 +1,4 @@
-#include "platform/linux/posix_files.h"
+#include "platform/qt/posix_files.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -13,9 +13,9 @@
 #include <cstring>
 #include <random>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/qt/unique_fd.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 // Larger than any table could make it; such a file is left alone, not rewritten.
@@ -148,4 +148,4 @@ std::string PosixFiles::ReplaceFileAtomically(std::string_view path, std::string
   return {};
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

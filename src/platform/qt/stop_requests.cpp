@@ -1,4 +1,4 @@
-#include "platform/linux/stop_requests.h"
+#include "platform/qt/stop_requests.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 constexpr char kStopTaken = 'S';
@@ -172,4 +172,4 @@ int RunStopCommand() {
   return 1;
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -1,8 +1,8 @@
-#include "platform/linux/program_trace.h"
+#include "platform/qt/program_trace.h"
 
 #include <cstdlib>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 ProgramTrace::ProgramTrace() {
   const char* path = std::getenv("VORNICK_CLICK_TRACE");
@@ -28,4 +28,4 @@ void ProgramTrace::Write(char what, std::int64_t ns) {
   }
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

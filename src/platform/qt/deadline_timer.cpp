@@ -1,11 +1,11 @@
-#include "platform/linux/deadline_timer.h"
+#include "platform/qt/deadline_timer.h"
 
 #include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 bool SetAbsolute(int timer, std::int64_t at) {
@@ -48,4 +48,4 @@ void DeadlineTimer::SpinPast(std::int64_t deadline_ns) {
   }
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

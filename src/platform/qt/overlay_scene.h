@@ -17,7 +17,7 @@
 #include "platform/form.h"
 #include "platform/form_description.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class QtForm;
 
@@ -70,4 +70,4 @@ class OverlayScene {
 // Qt's device pixel ratio of the monitor holding the screen pixel `p`.
 double ScaleAt(QPoint p);
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

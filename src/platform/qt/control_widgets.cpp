@@ -1,4 +1,4 @@
-#include "platform/linux/control_widgets.h"
+#include "platform/qt/control_widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,10 +15,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/linux/qt_text.h"
-#include "platform/linux/reticle_painting.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/reticle_painting.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 // A label no taller than this holds one line: it does not wrap, so a last
@@ -227,4 +227,4 @@ void WrappingButton::paintEvent(QPaintEvent*) {
   painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

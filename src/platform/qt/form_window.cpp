@@ -1,11 +1,11 @@
-#include "platform/linux/form_window.h"
+#include "platform/qt/form_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 
 #include <utility>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 FormWindow::FormWindow(bool esc_closes, Hooks hooks) : esc_closes_(esc_closes), hooks_(std::move(hooks)) {}
 
@@ -38,4 +38,4 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

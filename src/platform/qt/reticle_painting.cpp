@@ -1,11 +1,11 @@
-#include "platform/linux/reticle_painting.h"
+#include "platform/qt/reticle_painting.h"
 
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 const QColor kReticleRed(224, 0, 0);
@@ -57,4 +57,4 @@ void PaintCrosshairReticle(QPainter& p, const QRect& area) {
   p.restore();
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

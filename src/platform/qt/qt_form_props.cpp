@@ -7,14 +7,14 @@
 #include <QTimer>
 
 
-#include "platform/linux/control_widgets.h"
-#include "platform/linux/form_window.h"
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
-#include "platform/linux/window_placement.h"
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window_placement.h"
 #include "platform/timer_period.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 std::int32_t FromBool(bool b) { return b ? 1 : 0; }
@@ -223,4 +223,4 @@ void QtForm::SetWindowProp(Prop prop, std::int32_t value) {
   }
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

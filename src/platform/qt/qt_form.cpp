@@ -1,4 +1,4 @@
-#include "platform/linux/qt_form.h"
+#include "platform/qt/qt_form.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/linux/control_widgets.h"
-#include "platform/linux/form_window.h"
-#include "platform/linux/qt_text.h"
-#include "platform/linux/window_placement.h"
+#include "platform/qt/control_widgets.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window_placement.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 // The table's size is the Windows window's outer size; its controls are laid
@@ -185,4 +185,4 @@ void QtForm::Raise(std::string_view name, Event event, std::int32_t a, std::int3
   }
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

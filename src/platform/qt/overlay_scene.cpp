@@ -1,4 +1,4 @@
-#include "platform/linux/overlay_scene.h"
+#include "platform/qt/overlay_scene.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/linux/qt_form.h"
-#include "platform/linux/qt_text.h"
-#include "platform/linux/screen_pixels.h"
+#include "platform/qt/qt_form.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/screen_pixels.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 bool ShowsText(ControlKind kind) {
@@ -132,4 +132,4 @@ QRegion OverlayScene::Shape() const {
   return shape;
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

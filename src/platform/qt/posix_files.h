@@ -8,7 +8,7 @@
 
 #include "platform/files.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class PosixFiles : public Files {
  public:
@@ -22,4 +22,4 @@ class PosixFiles : public Files {
   std::string ReplaceFileAtomically(std::string_view path, std::string_view bytes) override;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -1,4 +1,4 @@
-#include "platform/linux/screen_pixels.h"
+#include "platform/qt/screen_pixels.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 ScreenRect ScreenPixels(const QRect& logical, const QScreen& screen) {
   const double ratio = screen.devicePixelRatio();
@@ -25,4 +25,4 @@ const QScreen* ScreenAtPixel(QPoint p) {
   return screens[static_cast<int>(&at - monitors.data())];
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

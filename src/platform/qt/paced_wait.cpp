@@ -1,11 +1,11 @@
-#include "platform/linux/paced_wait.h"
+#include "platform/qt/paced_wait.h"
 
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdint>
 #include <optional>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 // exec() results. Anything else (-1 after a quit, the application's exit code)
@@ -95,4 +95,4 @@ bool PacedWait::Until(std::int64_t deadline) {
   return main_window_alive_();
 }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

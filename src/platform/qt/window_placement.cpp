@@ -1,4 +1,4 @@
-#include "platform/linux/window_placement.h"
+#include "platform/qt/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -8,7 +8,7 @@
 #include "platform/form.h"
 #include "platform/monitors.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 namespace {
 
 QRect AvailableGeometry(const QWidget* window) {
@@ -100,4 +100,4 @@ void SetAlwaysOnTop(QWidget* window, bool on) {
 
 bool IsAlwaysOnTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

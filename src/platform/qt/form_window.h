@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class FormWindow final : public QWidget {
  public:
@@ -27,4 +27,4 @@ class FormWindow final : public QWidget {
   Hooks hooks_;
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

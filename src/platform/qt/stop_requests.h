@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/unique_fd.h"
+#include "platform/qt/unique_fd.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 // Where the instances' sockets are: $XDG_RUNTIME_DIR/vornick, or
 // /tmp/vornick-<uid> without a runtime folder. Made (0700) when `create`;
@@ -72,4 +72,4 @@ StopOutcome RequestStop(int timeout_ms, std::string folder = {});
 // Returns the exit status: 0 once the stop is taken, 1 otherwise.
 int RunStopCommand();
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

@@ -27,7 +27,7 @@
 class QEventLoop;
 class QTimer;
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 class FormWindow;
 
@@ -120,4 +120,4 @@ class QtForm final : public Form {
   QEventLoop* modal_loop_ = nullptr;  // on RunModal's stack while it runs
 };
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt

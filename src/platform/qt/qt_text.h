@@ -9,7 +9,7 @@
 
 #include "platform/form.h"
 
-namespace vornick::x11 {
+namespace vornick::qt {
 
 inline QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -28,4 +28,4 @@ inline QColor ToQColor(Colour colour) {
 
 inline Colour FromQColor(const QColor& colour) { return Rgb(colour.red(), colour.green(), colour.blue()); }
 
-}  // namespace vornick::x11
+}  // namespace vornick::qt
