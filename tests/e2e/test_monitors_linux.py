@@ -106,6 +106,16 @@ class CrosshairChecks:
             self.fail(f"{e}: its frame is at {boxes[-1]} (first {boxes[0]}); expected its top-left at one of "
                       f"{[expected(area, boxes[-1]) for area in areas]} in the work areas {areas}")
 
+    def check_capture_click(self, app, target, main_box, point):
+        """A left click writes the pointer's screen pixels into row 1 and closes the overlay; click-through
+        being on at start, it reaches the window there too."""
+        mouse_click(1)
+        app.wait_text("状态标签", "坐标1写入成功！")
+        self.assertEqual(app.texts("X坐标1", "Y坐标1"), {"X坐标1": str(point[0]), "Y坐标1": str(point[1])})
+        self.wait_closed(app, main_box)
+        target.mark()
+        self.assertEqual([(p["root_x"], p["root_y"]) for p in target.presses()], [point])
+
     def check_run(self, points):
         """A run clicks a target laid around the points (screen pixels), each point with another kind, exactly
         there."""
@@ -138,24 +148,17 @@ class TwoMonitorsTest(CrosshairChecks, CaptureTestCase):
         self.assertEqual(red_count(shot, (0, row, RIGHT_MONITOR.left, row + 1)), 0,
                          f"red on the left monitor's row {row} (see {shot})")
 
-        mouse_click(1)
-        app.wait_text("状态标签", "坐标1写入成功！")
-        self.assertEqual(app.texts("X坐标1", "Y坐标1"), {"X坐标1": str(x), "Y坐标1": str(y)})
-        self.wait_closed(app, main_box)
-        # Click-through is on at start: the click reached the window there too.
-        target.mark()
-        self.assertEqual([(p["root_x"], p["root_y"]) for p in target.presses()], [(x, y)])
+        self.check_capture_click(app, target, main_box, (x, y))
 
     def test_the_read_out_keeps_to_the_monitor_of_the_pointer(self):
         app = self.start_vornick()
         self.open_overlay(app)
         # Near the first monitor's right edge: the read-out moves back inside it, left of the pointer, where
         # the desktop would still have room for it to the right. It then lies over the vertical line below the
-        # pointer (what shows there is left open), so that line is looked at above the read-out only.
+        # pointer, which shows through it whole.
         x, y = LEFT_MONITOR.right - 10, 300
         shot = self.artifacts / "overlay-at-the-edge.png"
-        left, top, right, _ = work_box(LEFT_MONITOR)
-        self.check_crosshair((x, y), (left, top, right, y + 5), (x - 400, y + 2, x - 2, y + 150), shot)
+        self.check_crosshair((x, y), work_box(LEFT_MONITOR), (x - 400, y + 2, x - 2, y + 150), shot)
         beyond = (RIGHT_MONITOR.left, RIGHT_MONITOR.top, RIGHT_MONITOR.right, RIGHT_MONITOR.bottom)
         self.assertEqual(red_count(shot, beyond), 0, f"red on the other monitor (see {shot})")
 
@@ -184,12 +187,7 @@ class ScaledChecks(CrosshairChecks):
         self.check_crosshair((x, y), work_box(ONE_MONITOR), (x + 2, y + 2, x + 400, y + 250), shot)
         shutil.copy(shot, ARTIFACTS_DIR / f"overlay-{self.scale_name}.png")
 
-        mouse_click(1)
-        app.wait_text("状态标签", "坐标1写入成功！")
-        self.assertEqual(app.texts("X坐标1", "Y坐标1"), {"X坐标1": str(x), "Y坐标1": str(y)})
-        self.wait_closed(app, main_box)
-        target.mark()
-        self.assertEqual([(p["root_x"], p["root_y"]) for p in target.presses()], [(x, y)])
+        self.check_capture_click(app, target, main_box, (x, y))
 
     def test_a_run_clicks_the_typed_screen_pixels(self):
         # Right of the main window, which at a ratio of 2 spans nearly the whole screen.
