@@ -50,9 +50,7 @@ OverlayScene::OverlayScene(const WindowSpec& layout, QtForm& form, Colour key) :
       form.Set(control.name, Prop::Height, Scaled(control.height, scale));
     }
     entries_.push_back({&control, {}});
-    OverlayItem item;
-    item.control = control.name;
-    items_.push_back(std::move(item));
+    items_.emplace_back();
   }
   Refresh();
 }

@@ -22,7 +22,6 @@ namespace vornick::qt {
 class QtForm;
 
 struct OverlayItem {
-  std::string control;
   bool shown = false;
   QPoint at;      // screen pixels from the overlay's top-left corner
   QImage image;   // its pixels, one per screen pixel
