@@ -138,10 +138,10 @@ class RunTest(VornickTestCase):
         app.click_control("启动")
         app.wait_text("状态标签", ENDED, timeout=120)
         target.mark()
-        # Single clicks only: presses apart at all are two clicks (a busy X server can take one late and
-        # the next on time, closer than the delay, as the server's time stamps show).
-        got = clicks(target, same_click_ms=1)
-        self.assertEqual(len(got), 50)
+        # Single clicks only, so every press is a click of its own: a busy X server can take one late and
+        # the next on time, even within the same millisecond of its stamps.
+        got = clicks(target, same_click_ms=0)
+        self.assertEqual([(c["presses"], c["releases"]) for c in got], [(1, 1)] * 50)
         self.assertEqual([c["at"] for c in got],
                          ([target.point(100, 100)] * 5 + [target.point(200, 200)] * 5) * 5)
         self.assertEqual(early_clicks(got, [10] * 50), [])
