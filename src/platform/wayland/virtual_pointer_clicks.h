@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/input.h"
+#include "platform/wayland/click_path.h"
 #include "platform/wayland/wayland_handle.h"
 
 struct zwlr_virtual_pointer_v1;
@@ -15,17 +16,12 @@ namespace vornick::wayland {
 
 class CompositorConnection;
 
-class VirtualPointerClicks {
+class VirtualPointerClicks final : public ClickPath {
  public:
   // nullptr when the compositor offers no virtual pointer.
   static std::unique_ptr<VirtualPointerClicks> Create(CompositorConnection& connection);
 
-  // Moves the pointer to (x, y) in global layout coordinates (logical pixels;
-  // outside every output: to the nearest place the layout has) and delivers
-  // the button events of `kind` there, a double click as two clicks. Returns
-  // once the compositor has handled them, so a burst loses none. False when
-  // the connection is broken.
-  bool Click(std::int32_t x, std::int32_t y, ClickKind kind);
+  bool Click(std::int32_t x, std::int32_t y, ClickKind kind) override;
 
  private:
   VirtualPointerClicks(CompositorConnection& connection, zwlr_virtual_pointer_v1* pointer);
