@@ -14,7 +14,7 @@
 #include "form_test_support.h"
 #include "platform/control_names.h"
 #include "platform/linux/program.h"
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_text.h"
 
@@ -33,7 +33,7 @@ class FormWindowSystem : public ::testing::Test {
     windows.AttachMainWindow(main.window());
   }
   qt::QtForm main{MainFormSpec(Toolkit::Qt)};
-  QtWindowSystem windows;
+  X11WindowSystem windows;
 };
 
 TEST_F(FormWindowSystem, AMessageBoxIsAnInformationBoxOfTheMainWindowAndEventsGoOnWhileItIsOpen) {
@@ -69,7 +69,7 @@ TEST_F(FormWindowSystem, AMessageBoxIsAnInformationBoxOfTheMainWindowAndEventsGo
 class ModalRecorder : public WindowEvents {
  public:
   enum class CloseBy { Request, Escape };
-  ModalRecorder(QtWindowSystem& windows, qt::QtForm& main, CloseBy close_by)
+  ModalRecorder(X11WindowSystem& windows, qt::QtForm& main, CloseBy close_by)
       : windows_(windows), main_(main), close_by_(close_by) {}
 
   void Bind(Form* form) override {
@@ -111,7 +111,7 @@ class ModalRecorder : public WindowEvents {
   QPoint client_of_screen_point;
 
  private:
-  QtWindowSystem& windows_;
+  X11WindowSystem& windows_;
   qt::QtForm& main_;
   CloseBy close_by_;
   Form* form_ = nullptr;

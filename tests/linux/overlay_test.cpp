@@ -25,7 +25,7 @@
 #include "form_test_support.h"
 #include "overlay_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 #include "platform/linux/x11_input.h"
 #include "platform/qt/posix_files.h"
 #include "platform/qt/qt_form.h"
@@ -133,7 +133,7 @@ class Overlay : public ::testing::Test {
   }
 
   qt::QtForm main{MainFormSpec(Toolkit::Qt)};
-  QtWindowSystem windows;
+  X11WindowSystem windows;
   X11Input input{[this] { return main.Alive(); }};
   qt::PosixFiles files;
   App program{main, input, windows, files};

@@ -30,7 +30,7 @@
 #include "form_test_support.h"
 #include "input_test_support.h"
 #include "overlay_test_support.h"
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 #include "platform/linux/x11_input.h"
 #include "platform/qt/posix_files.h"
 #include "platform/qt/qt_form.h"
@@ -210,7 +210,7 @@ class X11RawButtonsHarness {
 
   static constexpr QPoint kSpot{200, 200};
   x11::testing::NativeWindow target_{QRect(100, 100, 300, 300), QColor(90, 90, 90)};
-  x11::QtWindowSystem windows_;
+  x11::X11WindowSystem windows_;
   bool left_handed_ = false;
 };
 

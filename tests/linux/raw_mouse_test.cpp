@@ -17,7 +17,7 @@
 #include "input_test_support.h"
 #include "overlay_test_support.h"
 #include "capture/capture_device.h"
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
 
@@ -56,7 +56,7 @@ class RawMouseTest : public ::testing::Test {
   const QPoint spot{200, 200};
   NativeWindow target{QRect(100, 100, 300, 300), QColor(90, 90, 90)};
   RecordingDevice sink;
-  QtWindowSystem windows;
+  X11WindowSystem windows;
   CaptureDevice mouse{"输入设备1", windows, sink};
 };
 

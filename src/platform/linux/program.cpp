@@ -7,7 +7,7 @@
 #include "app/app.h"
 #include "app/main_form.h"
 #include "app/startup.h"
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 #include "platform/linux/x11_input.h"
 #include "platform/linux/x11_session.h"
 #include "platform/qt/posix_files.h"
@@ -25,7 +25,7 @@ void InstallQtTranslation(QApplication& app) {
 }
 
 int RunProgram(QApplication& app) {
-  QtWindowSystem windows;
+  X11WindowSystem windows;
   qt::QtForm form(MainFormSpec(Toolkit::Qt));
   windows.AttachMainWindow(form.window());
   X11Input input([&form] { return form.Alive(); });

@@ -13,11 +13,12 @@
 #include "platform/linux/x11_overlay_window.h"
 #include "platform/qt/overlay_scene.h"
 #include "platform/qt/qt_form.h"
+#include "platform/qt/qt_window_system.h"
 #include "platform/window_system.h"
 
 namespace vornick::x11 {
 
-class ShapedOverlay final : public QObject {
+class ShapedOverlay final : public QObject, public qt::OverlaySurface {
  public:
   // Before the form's window is first shown.
   ShapedOverlay(qt::QtForm& form, const WindowSpec& layout, OverlayLook look);
@@ -27,12 +28,12 @@ class ShapedOverlay final : public QObject {
 
   // A control moved or looks different: the screen follows once the handler
   // that changed it is done, so a tick's several writes make one update.
-  void Changed();
+  void Changed() override;
   // Takes the window off the screen and gives up the keyboard; the form is closing.
-  void Release();
+  void Release() override;
 
   // Where the overlay's coordinates start on the screen.
-  QPoint origin() const { return window_ ? window_->origin() : QPoint(); }
+  QPoint origin() const override { return window_ ? window_->origin() : QPoint(); }
   // The X window, 0 once released.
   unsigned long window_id() const { return window_ ? window_->id() : 0; }
   // What shows, as last given to the window, in its coordinates.

@@ -1,17 +1,17 @@
-#include "platform/linux/qt_window_system.h"
+#include "platform/linux/x11_window_system.h"
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
+#include "platform/linux/raw_mouse.h"
+#include "platform/linux/shaped_overlay.h"
 #include "platform/linux/x11_display.h"
 #include "platform/linux/xlib.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/screen_pixels.h"
 
 namespace vornick::x11 {
 
-std::vector<Monitor> QtWindowSystem::Monitors() {
+std::vector<Monitor> X11WindowSystem::Monitors() {
   std::vector<Monitor> monitors;
   const QScreen* primary = QGuiApplication::primaryScreen();
   for (const QScreen* screen : QGuiApplication::screens()) {
@@ -30,17 +30,16 @@ std::vector<Monitor> QtWindowSystem::Monitors() {
   return monitors;
 }
 
-void QtWindowSystem::ShowMessage(std::string_view text, std::string_view caption) {
-  // The box is its owner's modal transient, and a window manager will not
-  // restore a window whose modal transient is already up (openbox keeps it
-  // minimised): a minimised owner comes back first, as it would under the box.
-  if (main_window_ && main_window_->isMinimized()) main_window_->showNormal();
-  // On the heap with a guard: the main window, its parent, may close while it is open.
-  const QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Information, qt::ToQString(caption),
-                                                    qt::ToQString(text), QMessageBox::Ok, main_window_);
-  box->setWindowModality(Qt::ApplicationModal);
-  box->exec();  // a nested loop: timers and other events go on meanwhile
-  delete box.data();
+std::unique_ptr<RawButtonWatch> X11WindowSystem::WatchRawButtons(RawButtonListener& listener,
+                                                                 std::array<bool, kMouseButtons>& down_now) {
+  auto mouse = std::make_unique<RawMouse>(listener);
+  if (!mouse->Start(down_now)) return nullptr;
+  return mouse;
+}
+
+std::unique_ptr<qt::OverlaySurface> X11WindowSystem::MakeOverlaySurface(qt::QtForm& form, const WindowSpec& layout,
+                                                                        OverlayLook look) {
+  return std::make_unique<ShapedOverlay>(form, layout, look);
 }
 
 }  // namespace vornick::x11
