@@ -46,7 +46,8 @@ X11Input::X11Input(std::function<bool()> main_window_alive)
     : main_window_alive_(std::move(main_window_alive)),
       display_(OpenOwnConnection()),
       wait_(main_window_alive_),
-      hotkey_([this](std::int32_t identifier) { OnHotkey(identifier); }) {
+      relay_(main_window_alive_),
+      hotkey_([this](std::int32_t identifier) { relay_.Raise(identifier); }) {
   IgnoreButtonStateChanges(QtDisplay());
 }
 
@@ -73,8 +74,7 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
 }
 
 bool X11Input::PacedDelay(std::int32_t ms) {
-  // A handler raised by a stop request waits only once it has set the stop.
-  if (!stops_to_acknowledge_.empty()) AcknowledgeStops();
+  relay_.BeforeWait();
   if (ms <= 0) {
     // A flush alone loses clicks at full speed; the round trip makes sure the
     // server has taken each one before the next. A delay gives it the time
@@ -90,51 +90,13 @@ bool X11Input::PacedDelay(std::int32_t ms) {
 void X11Input::HandlePendingHotkey() {
   if (!main_window_alive_()) return;
   hotkey_.DispatchPending();
-  if (stop_requests_) stop_requests_->DispatchPending();
+  relay_.DispatchPendingStops();
 }
 
 bool X11Input::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
-  hotkey_feedback_control_ = std::string(feedback_control);
   if (!hotkey_.Watch(identifier, keys)) return false;
-  hotkey_identifiers_.push_back(identifier);
+  relay_.Registered(identifier, feedback_control);
   return true;
-}
-
-bool X11Input::AcceptStopRequests(std::string folder) {
-  stop_requests_ = std::make_unique<qt::StopRequestListener>(
-      [this](qt::StopRequest request) { OnStopRequest(std::move(request)); }, std::move(folder));
-  return stop_requests_->listening();
-}
-
-bool X11Input::OnHotkey(std::int32_t identifier) {
-  if (sink_ == nullptr || !main_window_alive_()) return false;
-  trace_.Record('h', qt::PacedWait::Now());
-  const std::string control = hotkey_feedback_control_;
-  try {
-    sink_->OnEvent(control, Event::Feedback, identifier, 0);
-  } catch (...) {
-    // Called from Qt's event dispatch, which must not unwind; the stop has no error path.
-  }
-  return true;
-}
-
-// The stop is registered once the raised handler waits (the stop sequence
-// sets the flag first, then waits a second) or has returned: acknowledged
-// then, the command returns with no click to come and without waiting out
-// the whole sequence. Dropped unacknowledged when nothing was raised.
-void X11Input::OnStopRequest(qt::StopRequest request) {
-  stops_to_acknowledge_.push_back(std::move(request));
-  const std::vector<std::int32_t> identifiers = hotkey_identifiers_;  // a handler may register more
-  bool raised = false;
-  for (std::int32_t identifier : identifiers) raised = OnHotkey(identifier) || raised;
-  if (raised)
-    AcknowledgeStops();
-  else
-    stops_to_acknowledge_.pop_back();  // nothing ran in between: the last one is this one
-}
-
-void X11Input::AcknowledgeStops() {
-  for (qt::StopRequest& request : std::exchange(stops_to_acknowledge_, {})) request.Acknowledge();
 }
 
 }  // namespace vornick::x11

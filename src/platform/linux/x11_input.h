@@ -18,7 +18,7 @@
 #include "platform/linux/x11_display.h"
 #include "platform/qt/paced_wait.h"
 #include "platform/qt/program_trace.h"
-#include "platform/qt/stop_requests.h"
+#include "platform/qt/hotkey_relay.h"
 
 namespace vornick::x11 {
 
@@ -33,13 +33,13 @@ class X11Input : public Input {
   ~X11Input() override;
 
   // Where hotkey presses are raised; read at each press, nullptr drops them.
-  void SetEventSink(EventSink* sink) { sink_ = sink; }
+  void SetEventSink(EventSink* sink) { relay_.SetEventSink(sink); }
 
   // Takes stop requests from `vornick --stop` (in `folder`, the user's when
   // empty): each counts as a press of every registered combination, the
   // keys the user has bound to that command where the desktop keeps them.
   // False when no socket could be set up.
-  bool AcceptStopRequests(std::string folder = {});
+  bool AcceptStopRequests(std::string folder = {}) { return relay_.AcceptStopRequests(std::move(folder)); }
 
   std::int32_t CursorX() override;
   std::int32_t CursorY() override;
@@ -49,13 +49,9 @@ class X11Input : public Input {
   bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
 
  private:
-  bool OnHotkey(std::int32_t identifier);
-  void OnStopRequest(qt::StopRequest request);
-  void AcknowledgeStops();
   unsigned PhysicalButton(Display* d, unsigned logical);
 
   std::function<bool()> main_window_alive_;
-  EventSink* sink_ = nullptr;
   qt::ProgramTrace trace_;
   DelaySchedule schedule_;
   // Clicks and the pointer on a connection of their own: a round trip on
@@ -66,12 +62,8 @@ class X11Input : public Input {
   int pointer_buttons_ = 0;
   std::int64_t pointer_mapping_read_at_ = -2;
   qt::PacedWait wait_;
+  qt::HotkeyRelay relay_;
   HotkeyWatch hotkey_;
-  std::string hotkey_feedback_control_;
-  std::vector<std::int32_t> hotkey_identifiers_;  // of the registrations that took
-  std::unique_ptr<qt::StopRequestListener> stop_requests_;
-  // Requests raised whose stop is not yet acknowledged.
-  std::vector<qt::StopRequest> stops_to_acknowledge_;
 };
 
 }  // namespace vornick::x11
