@@ -62,7 +62,13 @@ if(VORNICK_LINUX_APP)
   include(cmake/linux.cmake)
 endif()
 
-# The Wayland side of the native program and its adapter tests (libwayland-client, the shared Qt code).
+# The Wayland side of the native program and its adapter tests (libwayland-client, the shared Qt code),
+# and `vornick` itself, which chooses between the two sides.
 if(VORNICK_LINUX_APP)
   include(cmake/wayland.cmake)
+endif()
+
+option(VORNICK_PACKAGE "Install rules and the Debian package of the program (scripts/package), without the tests" OFF)
+if(VORNICK_PACKAGE AND TARGET vornick_native)
+  include(cmake/package.cmake)
 endif()

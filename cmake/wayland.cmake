@@ -44,6 +44,13 @@ vornick_layer_probe(vornick_wayland platform/wayland/compositor_connection.h SEE
 vornick_layer_probe(vornick_wayland platform/qt/qt_form.h SEES)
 vornick_layer_probe(vornick_wayland platform/linux/program.h HIDDEN)
 
+# `vornick`: its entry point alone sees both adapters, to choose one at start-up.
+vornick_adapter_root(native qt linux wayland)
+add_executable(vornick_native src/platform/native/main.cpp)
+set_target_properties(vornick_native PROPERTIES OUTPUT_NAME vornick)
+target_include_directories(vornick_native PRIVATE ${VORNICK_NATIVE_ROOT})
+target_link_libraries(vornick_native PRIVATE vornick_linux vornick_wayland)
+
 file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayland/*.h)
 add_executable(wayland_tests ${WAYLAND_TEST_SOURCES})
 target_include_directories(wayland_tests PRIVATE tests/wayland tests)

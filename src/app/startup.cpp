@@ -18,4 +18,8 @@ void OnStartedInWaylandSession(Form& form) {
   form.SetText(kStatusLabel, "当前状态：Wayland 会话下只能点击 X11 窗口，急停快捷键 Alt+A 仅在 X11 窗口获得焦点时有效！");
 }
 
+void OnStartedWithoutDesktopShortcut(Form& form) {
+  form.SetText(kStatusLabel, "当前状态：请在桌面设置中将 Alt+A 绑定到命令 vornick --stop 以启用急停！");
+}
+
 }  // namespace vornick

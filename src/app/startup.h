@@ -13,4 +13,9 @@ void OnMainWindowCreated(HandlerContext& ports);
 // while one of them has the focus), in place of the usual status.
 void OnStartedInWaylandSession(Form& form);
 
+// The native build as a Wayland client on a desktop that gives it no global
+// shortcut: says that Alt+A stops a run once the user binds it to the
+// command `vornick --stop`.
+void OnStartedWithoutDesktopShortcut(Form& form);
+
 }  // namespace vornick

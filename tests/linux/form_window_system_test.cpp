@@ -13,7 +13,7 @@
 #include "app/main_form.h"
 #include "form_test_support.h"
 #include "platform/control_names.h"
-#include "platform/linux/program.h"
+#include "platform/qt/qt_translation.h"
 #include "platform/linux/x11_window_system.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_text.h"
@@ -26,7 +26,7 @@ using testing::WaitUntil;
 
 class FormWindowSystem : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { InstallQtTranslation(*qApp); }
+  static void SetUpTestSuite() { qt::InstallQtTranslation(*qApp); }
   void SetUp() override {
     main.Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.window()));

@@ -1,8 +1,6 @@
 #include "platform/linux/program.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include "app/app.h"
 #include "app/main_form.h"
@@ -14,15 +12,6 @@
 #include "platform/qt/qt_form.h"
 
 namespace vornick::x11 {
-
-void InstallQtTranslation(QApplication& app) {
-  auto* translator = new QTranslator(&app);
-  if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(translator);
-  } else {
-    delete translator;  // Qt's English texts then
-  }
-}
 
 int RunProgram(QApplication& app) {
   X11WindowSystem windows;

@@ -1,13 +1,10 @@
-// The native program once Qt runs: the main window from its table, the
+// The native program on X11 once Qt runs: the main window from its table, the
 // application on it, then the event loop until the window is closed.
 #pragma once
 
 class QApplication;
 
 namespace vornick::x11 {
-
-// Loads Qt's own zh_CN texts (the message box's "确定") into `app`.
-void InstallQtTranslation(QApplication& app);
 
 // Builds the main window, the adapters and the application on them, and runs
 // until the window is closed; returns the process's exit status.

@@ -32,6 +32,7 @@ class HotkeyRelay {
   // Takes stop requests (in `folder`, the user's when empty). False when no
   // socket could be set up.
   bool AcceptStopRequests(std::string folder = {});
+  bool AcceptingStopRequests() const { return stop_requests_ && stop_requests_->listening(); }
 
   // A press of the registration `identifier`; true when it was raised.
   bool Raise(std::int32_t identifier);

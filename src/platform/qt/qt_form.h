@@ -113,6 +113,7 @@ class QtForm final : public Form {
   static constexpr int kCentreTries = 10;
   int centre_tries_ = 0;
   std::int32_t position_state_ = kPositionNormal;
+  bool hidden_as_minimised_ = false;  // where minimised windows cannot come back
   Colour back_colour_ = kDefaultColour;
   std::vector<Control> controls_;
   std::map<std::string, std::size_t, std::less<>> by_name_;

@@ -199,8 +199,15 @@ void QtForm::SetWindowProp(Prop prop, std::int32_t value) {
     case Prop::Enabled: window_->setEnabled(value != 0); return;
     case Prop::PositionState:
       position_state_ = PositionStateFor(value);
-      // Only a shown window moves at once; a hidden one takes the state when shown.
-      if (window_->isVisible()) {
+      // Only a shown window moves at once; a hidden one takes the state when
+      // shown. One hidden in place of minimised comes back with any other state.
+      if (window_->isVisible() || hidden_as_minimised_) {
+        hidden_as_minimised_ = false;
+        if (position_state_ == kPositionMinimised && !MinimisedWindowsComeBack()) {
+          window_->hide();
+          hidden_as_minimised_ = true;
+          return;
+        }
         centre_pending_ = !ApplyPositionState(window_.get(), position_state_);
         centre_tries_ = 0;
       }

@@ -65,6 +65,8 @@ bool ApplyPositionState(QWidget* window, std::int32_t state) {
   return true;
 }
 
+bool MinimisedWindowsComeBack() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 bool CentreOnScreen(QWidget* window) {
   const QRect work = AvailableGeometry(window);
   const QWindow* handle = window->windowHandle();

@@ -14,6 +14,11 @@ namespace vornick::qt {
 // window: centre again once it has.
 bool ApplyPositionState(QWidget* window, std::int32_t state);
 
+// Whether a minimised window can be brought back by the program. Wayland has
+// no request to restore one (and sway no minimising at all): there a window
+// is hidden in place of minimised, and shown again.
+bool MinimisedWindowsComeBack();
+
 // Centres the window's frame on its screen's available geometry (at its
 // top-left along an axis where it does not fit). Right after
 // the first show the window manager has not framed it yet: returns whether

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <wayland-client.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <cerrno>
@@ -48,10 +49,14 @@ std::unique_ptr<CompositorConnection> CompositorConnection::Open(const char* soc
   wl_registry_add_listener(connection->registry_.get(), &kRegistryListener, connection.get());
   // The first round trip brings the globals, the second what the outputs say of themselves.
   if (!connection->Roundtrip() || !connection->Roundtrip()) return nullptr;
-  connection->notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display), QSocketNotifier::Read);
-  QObject::connect(connection->notifier_.get(), &QSocketNotifier::activated,
-                   [c = connection.get()] { c->ReadEvents(); });
+  if (QCoreApplication::instance() != nullptr) connection->ReadInEventLoop();
   return connection;
+}
+
+void CompositorConnection::ReadInEventLoop() {
+  if (notifier_) return;
+  notifier_ = std::make_unique<QSocketNotifier>(wl_display_get_fd(display_.get()), QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { ReadEvents(); });
 }
 
 CompositorConnection::~CompositorConnection() = default;

@@ -26,8 +26,11 @@ class CompositorConnection {
  public:
   // Connects to `socket` (a name in XDG_RUNTIME_DIR or an absolute path;
   // nullptr: WAYLAND_DISPLAY) and learns its globals and outputs. nullptr
-  // when there is no compositor there. Needs a QCoreApplication.
+  // when there is no compositor there. Its events are read in Qt's loop from
+  // then on when a QCoreApplication exists, else from ReadInEventLoop() on
+  // (the program asks the compositor before it chooses Qt's platform).
   static std::unique_ptr<CompositorConnection> Open(const char* socket = nullptr);
+  void ReadInEventLoop();
   CompositorConnection(const CompositorConnection&) = delete;
   CompositorConnection& operator=(const CompositorConnection&) = delete;
   ~CompositorConnection();
