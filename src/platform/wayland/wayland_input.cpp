@@ -18,6 +18,7 @@ void WaylandInput::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind)
   trace_.Record('c', now);
   // A round trip per click: the compositor has taken it before the next.
   clicks_.Click(x, y, kind);
+  pointer_ = {x, y};  // where the click left it
 }
 
 bool WaylandInput::PacedDelay(std::int32_t ms) {

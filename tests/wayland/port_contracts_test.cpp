@@ -1,0 +1,152 @@
+// The Input port's contract on a Wayland compositor: WaylandInput with the
+// compositor's click path, clicking a native window of the test. Alt+A is the
+// user's binding of `vornick --stop` there, so a press is that command's request.
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "click_target.h"
+#include "contracts/input_contract.h"
+#include "platform/qt/stop_requests.h"
+#include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/virtual_pointer_clicks.h"
+#include "platform/wayland/wayland_input.h"
+#include "sway_ipc.h"
+
+namespace vornick::contracts {
+namespace {
+
+using wayland::LayoutRect;
+using wayland::testing::ClickTarget;
+using wayland::testing::ReceivedButton;
+
+bool DispatchFor(const std::function<bool()>& done, int limit_ms) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer wake;  // processEvents below sleeps until something happens
+  wake.start(10);
+  while (!done()) {
+    if (elapsed.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+class WaylandInputHarness {
+ public:
+  // Each press is read on the target's own thread with its place: quick clicks stay apart.
+  static constexpr bool kTargetTellsQuickClicksApart = true;
+
+  WaylandInputHarness() {
+    main_window_->setAttribute(Qt::WA_DeleteOnClose);
+    EXPECT_TRUE(stop_folder_.isValid());
+    EXPECT_TRUE(input_.AcceptStopRequests(stop_folder_.path().toStdString()));
+  }
+  ~WaylandInputHarness() {
+    for (auto& stop : stops_) stop.wait();
+    delete main_window_.data();
+  }
+
+  Input& input() { return input_; }
+  std::int64_t NowNs() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Post(std::function<void()> fn) { QTimer::singleShot(0, &context_, std::move(fn)); }
+  void After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &context_, std::move(fn)); }
+  void Every(int ms, std::function<void()> fn) {
+    auto* timer = new QTimer(&context_);
+    QObject::connect(timer, &QTimer::timeout, std::move(fn));
+    timer->start(ms);
+  }
+  void CloseProgramSoon() {
+    main_window_->show();
+    QTimer::singleShot(20, main_window_.data(), [this] { main_window_->close(); });
+  }
+  void InsideMainLoop(const std::function<void()>& body) {
+    QTimer::singleShot(20000, &context_, [] { QCoreApplication::quit(); });  // ends a wait that never wakes
+    QTimer::singleShot(0, &context_, [&] {
+      body();
+      QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+  }
+  bool DispatchUntil(const std::function<bool()>& done) { return DispatchFor(done, 10000); }
+
+  ScreenPoint OnTarget(int x, int y) {
+    if (!target_) {
+      target_ = std::make_unique<ClickTarget>("vornick-contract-target");
+      EXPECT_TRUE(target_->ok() && target_->WaitForPointer());
+      // sway tiles it over the first output; known once its buffer has that size.
+      DispatchFor(
+          [&] {
+            const auto content = wayland::testing::SwayWindowContent(target_->app_id());
+            const auto [width, height] = target_->ShownSize();
+            if (content && content->width == width && content->height == height && width >= 500) content_ = *content;
+            return !content_.empty();
+          },
+          10000);
+      EXPECT_FALSE(content_.empty()) << "the target never showed";
+    }
+    return {content_.x + x, content_.y + y};
+  }
+  // The compositor hands clients the primary button whatever the hand: a
+  // virtual pointer's presses are the user's buttons already.
+  std::unique_ptr<int> UseMapping(bool left_handed) {
+    EXPECT_TRUE(wayland::testing::SwayCommand(std::string("input type:pointer left_handed ") +
+                                              (left_handed ? "enabled" : "disabled")));
+    return nullptr;
+  }
+  std::vector<ButtonEvent> Received(std::size_t count) {
+    if (!target_) return {};
+    if (received_.size() < count) Keep(target_->Take(count - received_.size()));
+    Keep(target_->Take(1, 100));  // anything extra would show up here
+    return received_;
+  }
+
+  void SetSink(EventSink* sink) { input_.SetEventSink(sink); }
+  std::unique_ptr<int> HoldAltAElsewhere(bool) { return nullptr; }  // nothing holds a command's request
+  void PressAltA() {
+    stops_.push_back(std::async(std::launch::async, [folder = stop_folder_.path().toStdString()] {
+      return qt::RequestStop(15000, folder);
+    }));
+  }
+
+ private:
+  void Keep(const std::vector<ReceivedButton>& events) {
+    for (const ReceivedButton& e : events)
+      received_.push_back({e.button == BTN_RIGHT ? Button::Secondary : Button::Primary, e.down,
+                           {content_.x + static_cast<std::int32_t>(std::lround(e.x)),
+                            content_.y + static_cast<std::int32_t>(std::lround(e.y))}});
+  }
+
+  QObject context_;
+  QPointer<QWidget> main_window_{new QWidget};
+  QTemporaryDir stop_folder_;
+  std::unique_ptr<wayland::CompositorConnection> connection_ = wayland::CompositorConnection::Open();
+  std::unique_ptr<wayland::ClickPath> clicks_ =
+      connection_ ? wayland::VirtualPointerClicks::Create(*connection_) : nullptr;
+  wayland::WaylandInput input_{*clicks_, [this] { return !main_window_.isNull(); }};
+  std::unique_ptr<ClickTarget> target_;
+  LayoutRect content_;
+  std::vector<ButtonEvent> received_;
+  std::vector<std::future<qt::StopOutcome>> stops_;
+};
+
+}  // namespace
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, InputContract, ::testing::Types<WaylandInputHarness>);
+
+}  // namespace vornick::contracts
