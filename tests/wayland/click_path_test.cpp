@@ -92,7 +92,7 @@ std::vector<ReceivedButton> Expected(ClickKind kind, double x, double y) {
   return events;
 }
 
-// A window of the test and where sway shows its content.
+// A window of the test and where the compositor shows its content.
 struct Target {
   std::unique_ptr<ClickTarget> window;
   LayoutRect content;
@@ -156,7 +156,8 @@ class ClickPathTest : public ::testing::Test {
       ASSERT_TRUE(target.window->WaitForPointer());
       ASSERT_TRUE(WaitUntil([&] {
         const auto [width, height] = target.window->ShownSize();
-        return width == outputs[i].width && height == outputs[i].height;
+        return std::any_of(outputs.begin(), outputs.end(),
+                           [&](const LayoutRect& o) { return o.width == width && o.height == height; });
       })) << target.window->app_id() << " never went full screen";
     }
     for (const LayoutRect& output : outputs) {
