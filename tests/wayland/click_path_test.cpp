@@ -158,21 +158,20 @@ class ClickPathTest : public ::testing::Test {
         const auto [width, height] = target.window->ShownSize();
         return std::any_of(outputs.begin(), outputs.end(),
                            [&](const LayoutRect& o) { return o.width == width && o.height == height; });
-      })) << target.window->app_id() << " never went full screen";
+      })) << target.window->app_id()
+          << " never went full screen";
     }
     for (const LayoutRect& output : outputs) {
       const std::int32_t x = output.width / 2, y = output.height / 2;
       ASSERT_TRUE(clicks_->Click(output.x + x, output.y + y, ClickKind::LeftSingle));
-      int found = 0;
-      for (auto& target : targets_) {
-        const std::vector<ReceivedButton> received = target.window->Take(2, 1000);
-        if (received.empty()) continue;
-        ASSERT_EQ(received, Expected(ClickKind::LeftSingle, x, y)) << target.window->app_id();
-        target.content = output;
-        ++found;
-      }
-      ASSERT_EQ(found, 1) << "no single window at the centre of the output at " << output.x << "," << output.y;
+      const auto hit = [](const Target& t) { return t.window->Pending() > 0; };
+      ASSERT_TRUE(WaitUntil([&] { return hit(targets_[0]) || hit(targets_[1]); }))
+          << "no window at the centre of the output at " << output.x << "," << output.y;
+      Target& target = hit(targets_[0]) ? targets_[0] : targets_[1];
+      ASSERT_EQ(target.window->Take(2), Expected(ClickKind::LeftSingle, x, y)) << target.window->app_id();
+      target.content = output;
     }
+    ASSERT_NE(targets_[0].content, targets_[1].content) << "both windows on one output";
   }
 
   static inline std::unique_ptr<CompositorConnection> connection_;

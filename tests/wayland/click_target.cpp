@@ -110,9 +110,9 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
     wl_seat_add_listener(seat_.get(), &kSeat, this);
   } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputNameVersion) {
     auto output = std::make_unique<Output>();
-    output->output = Own(static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface,
-                                                                  kOutputNameVersion)),
-                         wl_output_release);
+    output->output =
+        Own(static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, kOutputNameVersion)),
+            wl_output_release);
     static const wl_output_listener kOutput = {
         [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
            const char*, std::int32_t) {},
@@ -224,6 +224,11 @@ std::pair<std::int32_t, std::int32_t> ClickTarget::ShownSize() {
 bool ClickTarget::WaitForPointer() {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return has_pointer_; });
+}
+
+std::size_t ClickTarget::Pending() {
+  std::lock_guard lock(mutex_);
+  return received_.size() - taken_;
 }
 
 std::vector<ReceivedButton> ClickTarget::Take(std::size_t count, int limit_ms) {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <condition_variable>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -61,6 +61,8 @@ class ClickTarget {
   // Waits until the seat has given it a pointer (there is one once a pointer
   // device exists); false when that does not come (a hang guard).
   bool WaitForPointer();
+  // How many events came that are not taken yet.
+  std::size_t Pending();
   // Waits for `count` events after those already taken and takes them; fewer
   // only when they do not come within `limit_ms` (a hang guard).
   std::vector<ReceivedButton> Take(std::size_t count, int limit_ms = 10000);

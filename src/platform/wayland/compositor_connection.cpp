@@ -80,9 +80,9 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
             zwlr_virtual_pointer_manager_v1_destroy);
   } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !fake_input_ &&
              version >= kFakeInputVersion) {
-    fake_input_ = Own(Bind<org_kde_kwin_fake_input>(registry, name, org_kde_kwin_fake_input_interface, version,
-                                                    kFakeInputVersion),
-                      org_kde_kwin_fake_input_destroy);
+    fake_input_ = Own(
+        Bind<org_kde_kwin_fake_input>(registry, name, org_kde_kwin_fake_input_interface, version, kFakeInputVersion),
+        org_kde_kwin_fake_input_destroy);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_) {
     seat_ = Own(Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion), wl_seat_destroy);
     seat_name_ = name;
