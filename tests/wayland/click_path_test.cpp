@@ -1,8 +1,8 @@
 // Clicks through the compositor's click path (OpenClickPath) into windows of
-// the test, on two outputs. In sway (the virtual pointer): one output at the
-// origin, one left of it at scale 2, so the layout's box starts at negative
-// coordinates and one output's logical size is half its mode. In KWin (fake
-// input, scripts/wayland-env --kwin): two outputs side by side at scale 2.
+// the test, on two outputs: one at the origin, one left of it at scale 2, so
+// the layout's box starts at negative coordinates and one output's logical
+// size is half its mode. sway clicks through the virtual pointer, KWin
+// (scripts/wayland-env --kwin) through fake input.
 #include "platform/wayland/click_path.h"
 
 #include <gmock/gmock.h>
@@ -228,6 +228,13 @@ TEST_F(ClickPathTest, BurstAtFullSpeedLosesNone) {
     const LayoutRect& content = targets_[p.target].content;
     ASSERT_TRUE(clicks_->Click(content.x + p.x, content.y + p.y, kind)) << "click " << i;
     for (const ReceivedButton& e : Expected(kind, p.x, p.y)) expected[p.target].push_back(e);
+    // The windows read on threads of their own, which a loaded machine may starve while the compositor
+    // queues their events, and it drops a client whose queue overflows (4 KiB): now and then the burst
+    // lets them catch up. A lost event still shows, as a wait that never ends.
+    if (i % 16 == 15) {
+      for (int t = 0; t < 2; ++t)
+        ASSERT_TRUE(targets_[t].window->WaitPending(expected[t].size())) << "click " << i << " never arrived";
+    }
   }
   for (int t = 0; t < 2; ++t) {
     const std::vector<ReceivedButton> received = targets_[t].window->Take(expected[t].size());

@@ -231,6 +231,11 @@ std::size_t ClickTarget::Pending() {
   return received_.size() - taken_;
 }
 
+bool ClickTarget::WaitPending(std::size_t count) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return received_.size() >= taken_ + count; });
+}
+
 std::vector<ReceivedButton> ClickTarget::Take(std::size_t count, int limit_ms) {
   std::unique_lock lock(mutex_);
   changed_.wait_for(lock, std::chrono::milliseconds(limit_ms), [&] { return received_.size() >= taken_ + count; });

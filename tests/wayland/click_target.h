@@ -63,6 +63,8 @@ class ClickTarget {
   bool WaitForPointer();
   // How many events came that are not taken yet.
   std::size_t Pending();
+  // Waits until that is at least `count`; false when it does not come (a hang guard).
+  bool WaitPending(std::size_t count);
   // Waits for `count` events after those already taken and takes them; fewer
   // only when they do not come within `limit_ms` (a hang guard).
   std::vector<ReceivedButton> Take(std::size_t count, int limit_ms = 10000);
