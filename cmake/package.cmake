@@ -42,7 +42,8 @@ set(VORNICK_MAINTAINER "Vornick maintainers <maintainers@users.noreply.c-seed-97
   CACHE STRING "The Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORNICK_MAINTAINER}")
 # dpkg-shlibdeps finds the Qt 6 and X11 libraries the binary links (libqt6gui6 also ships the xcb
-# platform plugin); Qt's own Chinese texts for the dialog buttons are a data file it cannot see.
+# platform plugin); Qt's own Chinese texts for the dialog buttons are a data file it cannot see, and so
+# is Qt's Wayland platform plugin. The program's own Wayland connection needs libwayland-client.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-translations-l10n)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, qt6-wayland, libwayland-client0")
 include(CPack)

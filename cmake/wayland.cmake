@@ -4,8 +4,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
-if(NOT WAYLAND_SCANNER OR NOT WAYLAND_PROTOCOLS_DIR)
-  message(FATAL_ERROR "the Wayland side needs libwayland-dev and wayland-protocols (scripts/setup installs them)")
+find_package(PlasmaWaylandProtocols QUIET)
+if(NOT WAYLAND_SCANNER OR NOT WAYLAND_PROTOCOLS_DIR OR NOT PLASMA_WAYLAND_PROTOCOLS_DIR)
+  message(FATAL_ERROR
+    "the Wayland side needs libwayland-dev, wayland-protocols and plasma-wayland-protocols (scripts/setup installs them)")
 endif()
 enable_language(C)
 
@@ -29,7 +31,8 @@ target_include_directories(vornick_wayland_protocols PUBLIC ${VORNICK_WAYLAND_GE
 target_link_libraries(vornick_wayland_protocols PUBLIC PkgConfig::WAYLAND_CLIENT)
 foreach(xml ${PROJECT_SOURCE_DIR}/protocols/wlr-virtual-pointer-unstable-v1.xml
             ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
-            ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml)
+            ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
+            ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)
   vornick_wayland_protocol(vornick_wayland_protocols ${xml})
 endforeach()
 

@@ -20,9 +20,12 @@ ClickTarget* Self(void* data) { return static_cast<ClickTarget*>(data); }
 // Its size when the compositor leaves the choice to it.
 constexpr std::int32_t kDefaultWidth = 400, kDefaultHeight = 300;
 
+// The first wl_output version that tells the output's name.
+constexpr std::uint32_t kOutputNameVersion = 4;
+
 }  // namespace
 
-ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
+ClickTarget::ClickTarget(const std::string& app_id, const std::string& fullscreen_output) : app_id_(app_id) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return;
   display_ = Own(display, wl_display_disconnect);
@@ -34,6 +37,13 @@ ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
       [](void*, wl_registry*, std::uint32_t) {}};
   wl_registry_add_listener(registry_.get(), &kRegistry, this);
   if (wl_display_roundtrip(display) < 0 || !compositor_ || !shm_ || !shell_ || !seat_) return;
+  wl_output* fullscreen_on = nullptr;
+  if (!fullscreen_output.empty()) {
+    // The second round trip brings what the outputs say of themselves.
+    if (wl_display_roundtrip(display) < 0) return;
+    fullscreen_on = OutputNamed(fullscreen_output);
+    if (fullscreen_on == nullptr) return;
+  }
 
   surface_ = Own(wl_compositor_create_surface(compositor_.get()), wl_surface_destroy);
   shell_surface_ = Own(xdg_wm_base_get_xdg_surface(shell_.get(), surface_.get()), xdg_surface_destroy);
@@ -50,6 +60,7 @@ ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
   xdg_toplevel_add_listener(toplevel_.get(), &kToplevel, this);
   xdg_toplevel_set_app_id(toplevel_.get(), app_id.c_str());
   xdg_toplevel_set_title(toplevel_.get(), app_id.c_str());
+  if (fullscreen_on != nullptr) xdg_toplevel_set_fullscreen(toplevel_.get(), fullscreen_on);
   wl_surface_commit(surface_.get());
   if (wl_display_roundtrip(display) < 0) return;
 
@@ -72,6 +83,7 @@ ClickTarget::~ClickTarget() {
   surface_.reset();
   pointer_.reset();
   seat_.reset();
+  outputs_.clear();
   shell_.reset();
   shm_.reset();
   compositor_.reset();
@@ -79,7 +91,7 @@ ClickTarget::~ClickTarget() {
   if (display_) wl_display_flush(display_.get());
 }
 
-void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
   const auto bind = [&](const wl_interface& i) { return wl_registry_bind(registry, name, &i, 1); };
   if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
     compositor_ = Own(static_cast<wl_compositor*>(bind(wl_compositor_interface)), wl_compositor_destroy);
@@ -96,7 +108,28 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
         [](void* data, wl_seat*, std::uint32_t capabilities) { Self(data)->OnCapabilities(capabilities); },
         [](void*, wl_seat*, const char*) {}};
     wl_seat_add_listener(seat_.get(), &kSeat, this);
+  } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputNameVersion) {
+    auto output = std::make_unique<Output>();
+    output->output =
+        Own(static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, kOutputNameVersion)),
+            wl_output_release);
+    static const wl_output_listener kOutput = {
+        [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+           const char*, std::int32_t) {},
+        [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+        [](void*, wl_output*) {},
+        [](void*, wl_output*, std::int32_t) {},
+        [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; },
+        [](void*, wl_output*, const char*) {}};
+    wl_output_add_listener(output->output.get(), &kOutput, output.get());
+    outputs_.push_back(std::move(output));
   }
+}
+
+wl_output* ClickTarget::OutputNamed(const std::string& name) const {
+  for (const auto& output : outputs_)
+    if (output->name == name) return output->output.get();
+  return nullptr;
 }
 
 void ClickTarget::OnConfigure(std::uint32_t serial) {
@@ -191,6 +224,16 @@ std::pair<std::int32_t, std::int32_t> ClickTarget::ShownSize() {
 bool ClickTarget::WaitForPointer() {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return has_pointer_; });
+}
+
+std::size_t ClickTarget::Pending() {
+  std::lock_guard lock(mutex_);
+  return received_.size() - taken_;
+}
+
+bool ClickTarget::WaitPending(std::size_t count) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return received_.size() >= taken_ + count; });
 }
 
 std::vector<ReceivedButton> ClickTarget::Take(std::size_t count, int limit_ms) {

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -18,6 +19,7 @@
 struct wl_buffer;
 struct wl_compositor;
 struct wl_display;
+struct wl_output;
 struct wl_pointer;
 struct wl_registry;
 struct wl_seat;
@@ -44,8 +46,9 @@ struct ReceivedButton {
 
 class ClickTarget {
  public:
-  // Opens the toplevel; check ok() before use.
-  explicit ClickTarget(const std::string& app_id);
+  // Opens the toplevel, full screen on the output of that name when one is
+  // given (the compositor's wl_output must tell names); check ok() before use.
+  explicit ClickTarget(const std::string& app_id, const std::string& fullscreen_output = "");
   ClickTarget(const ClickTarget&) = delete;
   ClickTarget& operator=(const ClickTarget&) = delete;
   ~ClickTarget();
@@ -58,6 +61,10 @@ class ClickTarget {
   // Waits until the seat has given it a pointer (there is one once a pointer
   // device exists); false when that does not come (a hang guard).
   bool WaitForPointer();
+  // How many events came that are not taken yet.
+  std::size_t Pending();
+  // Waits until that is at least `count`; false when it does not come (a hang guard).
+  bool WaitPending(std::size_t count);
   // Waits for `count` events after those already taken and takes them; fewer
   // only when they do not come within `limit_ms` (a hang guard).
   std::vector<ReceivedButton> Take(std::size_t count, int limit_ms = 10000);
@@ -65,6 +72,7 @@ class ClickTarget {
  private:
   void Serve();
   void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
+  wl_output* OutputNamed(const std::string& name) const;
   void OnConfigure(std::uint32_t serial);
   void OnCapabilities(std::uint32_t capabilities);
   void OnButton(std::uint32_t button, std::uint32_t state);
@@ -78,6 +86,12 @@ class ClickTarget {
   WaylandHandle<wl_shm> shm_;
   WaylandHandle<xdg_wm_base> shell_;
   WaylandHandle<wl_seat> seat_;
+  struct Output {
+    WaylandHandle<wl_output> output;
+    std::string name;
+  };
+  // Stable addresses: each is its own listener's data.
+  std::vector<std::unique_ptr<Output>> outputs_;
   WaylandHandle<wl_pointer> pointer_;
   WaylandHandle<wl_surface> surface_;
   WaylandHandle<xdg_surface> shell_surface_;

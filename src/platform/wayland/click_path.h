@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/input.h"
 
 namespace vornick::wayland {
+
+class CompositorConnection;
 
 class ClickPath {
  public:
@@ -20,5 +23,17 @@ class ClickPath {
   // the connection is broken.
   virtual bool Click(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
 };
+
+// The click path the compositor offers: the wlroots virtual pointer, else
+// KWin's fake input; nullptr when it offers neither.
+std::unique_ptr<ClickPath> OpenClickPath(CompositorConnection& connection);
+
+// What a click kind presses: its button's evdev code (BTN_LEFT, BTN_RIGHT)
+// and how many times, each a press and a release.
+struct ClickPresses {
+  std::uint32_t button = 0;
+  int times = 0;
+};
+ClickPresses PressesOf(ClickKind kind);
 
 }  // namespace vornick::wayland

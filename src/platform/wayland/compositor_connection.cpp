@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "fake-input-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -21,6 +22,8 @@ constexpr std::uint32_t kSeatVersion = 1;
 constexpr std::uint32_t kOutputVersion = 1;
 constexpr std::uint32_t kOutputManagerVersion = 3;
 constexpr std::uint32_t kVirtualPointerManagerVersion = 2;
+// pointer_motion_absolute came with version 3.
+constexpr std::uint32_t kFakeInputVersion = 3;
 
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface, std::uint32_t offered,
@@ -80,6 +83,11 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
         Own(Bind<zwlr_virtual_pointer_manager_v1>(registry, name, zwlr_virtual_pointer_manager_v1_interface, version,
                                                   kVirtualPointerManagerVersion),
             zwlr_virtual_pointer_manager_v1_destroy);
+  } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 && !fake_input_ &&
+             version >= kFakeInputVersion) {
+    fake_input_ = Own(
+        Bind<org_kde_kwin_fake_input>(registry, name, org_kde_kwin_fake_input_interface, version, kFakeInputVersion),
+        org_kde_kwin_fake_input_destroy);
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_) {
     seat_ = Own(Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion), wl_seat_destroy);
     seat_name_ = name;

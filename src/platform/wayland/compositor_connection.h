@@ -18,6 +18,7 @@ struct wl_output;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct zwlr_virtual_pointer_manager_v1;
+struct org_kde_kwin_fake_input;
 class QSocketNotifier;
 
 namespace vornick::wayland {
@@ -39,6 +40,8 @@ class CompositorConnection {
   // nullptr when the compositor has none.
   wl_seat* seat() const { return seat_.get(); }
   zwlr_virtual_pointer_manager_v1* virtual_pointer_manager() const { return virtual_pointer_manager_.get(); }
+  // KWin offers it only to programs whose desktop entry asks for it.
+  org_kde_kwin_fake_input* fake_input() const { return fake_input_.get(); }
 
   // Each output's logical place and size as the compositor last said, and
   // the box around them all.
@@ -72,6 +75,7 @@ class CompositorConnection {
   std::uint32_t seat_name_ = 0;
   WaylandHandle<zxdg_output_manager_v1> output_manager_;
   WaylandHandle<zwlr_virtual_pointer_manager_v1> virtual_pointer_manager_;
+  WaylandHandle<org_kde_kwin_fake_input> fake_input_;
   // Stable addresses: each is its own listener's data.
   std::vector<std::unique_ptr<Output>> outputs_;
   std::unique_ptr<QSocketNotifier> notifier_;

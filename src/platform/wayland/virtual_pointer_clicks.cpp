@@ -1,6 +1,5 @@
 #include "platform/wayland/virtual_pointer_clicks.h"
 
-#include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -46,12 +45,10 @@ bool VirtualPointerClicks::Click(std::int32_t x, std::int32_t y, ClickKind kind)
                                           static_cast<std::uint32_t>(box.width),
                                           static_cast<std::uint32_t>(box.height));
   zwlr_virtual_pointer_v1_frame(p);
-  const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
-  const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
-  const std::uint32_t button = right ? BTN_RIGHT : BTN_LEFT;
-  for (int i = 0; i < (twice ? 2 : 1); ++i) {
+  const ClickPresses presses = PressesOf(kind);
+  for (int i = 0; i < presses.times; ++i) {
     for (const auto state : {WL_POINTER_BUTTON_STATE_PRESSED, WL_POINTER_BUTTON_STATE_RELEASED}) {
-      zwlr_virtual_pointer_v1_button(p, NowMs(), button, state);
+      zwlr_virtual_pointer_v1_button(p, NowMs(), presses.button, state);
       zwlr_virtual_pointer_v1_frame(p);
     }
   }

@@ -1,8 +1,9 @@
-// Clicks through the wlroots virtual pointer into windows of the test, on
-// sway's two outputs: one at the origin, one left of it at scale 2, so the
-// layout's box starts at negative coordinates and one output's logical size is
-// half its mode.
-#include "platform/wayland/virtual_pointer_clicks.h"
+// Clicks through the compositor's click path (OpenClickPath) into windows of
+// the test, on two outputs: one at the origin, one left of it at scale 2, so
+// the layout's box starts at negative coordinates and one output's logical
+// size is half its mode. sway clicks through the virtual pointer, KWin
+// (scripts/wayland-env --kwin) through fake input.
+#include "platform/wayland/click_path.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,8 @@
 
 #include "click_target.h"
 #include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/fake_input_clicks.h"
+#include "platform/wayland/virtual_pointer_clicks.h"
 #include "sway_ipc.h"
 
 namespace vornick::wayland {
@@ -88,33 +92,29 @@ std::vector<ReceivedButton> Expected(ClickKind kind, double x, double y) {
   return events;
 }
 
-// A window of the test and where sway shows its content.
+// A window of the test and where the compositor shows its content.
 struct Target {
   std::unique_ptr<ClickTarget> window;
   LayoutRect content;
 };
 
-class VirtualPointerClicksTest : public ::testing::Test {
+// sway when SWAYSOCK names its socket, else KWin.
+bool InSway() { return std::getenv("SWAYSOCK") != nullptr; }
+
+class ClickPathTest : public ::testing::Test {
  protected:
-  // One session for the suite: sway tiles each window over its output's whole area.
+  // One session for the suite: each window covers an output's whole area.
   static void SetUpTestSuite() {
     connection_ = CompositorConnection::Open();
     ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
-    clicks_ = VirtualPointerClicks::Create(*connection_);
-    ASSERT_NE(clicks_, nullptr) << "the compositor offers no virtual pointer";
-    const std::vector<LayoutRect> outputs = testing::SwayOutputs();
-    ASSERT_EQ(outputs.size(), 2u);
-    for (int i = 0; i < 2; ++i) {
-      auto& target = targets_[i];
-      target.window = std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1));
-      ASSERT_TRUE(target.window->ok());
-      ASSERT_TRUE(target.window->WaitForPointer());
-      // Mapped, so that the command finds it.
-      ASSERT_TRUE(WaitUntil([&] { return testing::SwayWindowContent(target.window->app_id()).has_value(); }));
-      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.window->app_id() + "] move to output " + kOutputNames[i]));
-      const auto placed = WaitPlaced(*target.window, outputs[i]);
-      ASSERT_TRUE(placed) << target.window->app_id() << " never showed on " << kOutputNames[i];
-      target.content = *placed;
+    clicks_ = OpenClickPath(*connection_);
+    ASSERT_NE(clicks_, nullptr) << "the compositor offers no way to click";
+    if (InSway()) {
+      ASSERT_NE(dynamic_cast<VirtualPointerClicks*>(clicks_.get()), nullptr) << "sway's virtual pointer comes first";
+      PlaceInSway();
+    } else {
+      ASSERT_NE(dynamic_cast<FakeInputClicks*>(clicks_.get()), nullptr) << "KWin has no virtual pointer";
+      PlaceInKwin();
     }
   }
   static void TearDownTestSuite() {
@@ -123,13 +123,64 @@ class VirtualPointerClicksTest : public ::testing::Test {
     connection_.reset();
   }
 
-  static constexpr const char* kOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
+  // sway tiles each window over its output; a command moves it to the other one.
+  static void PlaceInSway() {
+    const std::vector<LayoutRect> outputs = testing::SwayOutputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    const char* names[] = {"HEADLESS-1", "HEADLESS-2"};
+    for (int i = 0; i < 2; ++i) {
+      auto& target = targets_[i];
+      target.window = std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1));
+      ASSERT_TRUE(target.window->ok());
+      ASSERT_TRUE(target.window->WaitForPointer());
+      // Mapped, so that the command finds it.
+      ASSERT_TRUE(WaitUntil([&] { return testing::SwayWindowContent(target.window->app_id()).has_value(); }));
+      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.window->app_id() + "] move to output " + names[i]));
+      const auto placed = WaitPlaced(*target.window, outputs[i]);
+      ASSERT_TRUE(placed) << target.window->app_id() << " never showed on " << names[i];
+      target.content = *placed;
+    }
+  }
+
+  // KWin places windows itself: each goes full screen on an output, and a click at each output's centre
+  // finds which window is there. The press must come at the window's centre, or the output is not all
+  // its content.
+  static void PlaceInKwin() {
+    const std::vector<LayoutRect> outputs = connection_->Outputs();
+    ASSERT_EQ(outputs.size(), 2u);
+    const char* names[] = {"Virtual-0", "Virtual-1"};
+    for (int i = 0; i < 2; ++i) {
+      auto& target = targets_[i];
+      target.window = std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1), names[i]);
+      ASSERT_TRUE(target.window->ok()) << "no output " << names[i];
+      ASSERT_TRUE(target.window->WaitForPointer());
+      ASSERT_TRUE(WaitUntil([&] {
+        const auto [width, height] = target.window->ShownSize();
+        return std::any_of(outputs.begin(), outputs.end(),
+                           [&](const LayoutRect& o) { return o.width == width && o.height == height; });
+      })) << target.window->app_id()
+          << " never went full screen";
+    }
+    for (const LayoutRect& output : outputs) {
+      const std::int32_t x = output.width / 2, y = output.height / 2;
+      ASSERT_TRUE(clicks_->Click(output.x + x, output.y + y, ClickKind::LeftSingle));
+      const auto hit = [](const Target& t) { return t.window->Pending() > 0; };
+      ASSERT_TRUE(WaitUntil([&] { return hit(targets_[0]) || hit(targets_[1]); }))
+          << "no window at the centre of the output at " << output.x << "," << output.y;
+      Target& target = hit(targets_[0]) ? targets_[0] : targets_[1];
+      ASSERT_EQ(target.window->Take(2), Expected(ClickKind::LeftSingle, x, y)) << target.window->app_id();
+      target.content = output;
+    }
+    ASSERT_NE(targets_[0].content, targets_[1].content) << "both windows on one output";
+  }
+
   static inline std::unique_ptr<CompositorConnection> connection_;
-  static inline std::unique_ptr<VirtualPointerClicks> clicks_;
+  static inline std::unique_ptr<ClickPath> clicks_;
   static inline Target targets_[2];
 };
 
-TEST_F(VirtualPointerClicksTest, KnowsTheOutputsWhereSwayHasThem) {
+TEST_F(ClickPathTest, KnowsTheOutputsWhereSwayHasThem) {
+  if (!InSway()) GTEST_SKIP() << "asks sway where its outputs are";
   const std::vector<LayoutRect> sway = testing::SwayOutputs();
   ASSERT_TRUE(std::any_of(sway.begin(), sway.end(), [](const LayoutRect& o) { return o.x != 0 || o.y != 0; }))
       << "the session should have an output away from the origin";
@@ -137,7 +188,7 @@ TEST_F(VirtualPointerClicksTest, KnowsTheOutputsWhereSwayHasThem) {
   EXPECT_EQ(connection_->LayoutBox(), BoundingBox(sway));
 }
 
-TEST_F(VirtualPointerClicksTest, EveryKindArrivesAsThatKindAtThePoint) {
+TEST_F(ClickPathTest, EveryKindArrivesAsThatKindAtThePoint) {
   struct Case {
     int target;
     ClickKind kind;
@@ -161,7 +212,7 @@ TEST_F(VirtualPointerClicksTest, EveryKindArrivesAsThatKindAtThePoint) {
   }
 }
 
-TEST_F(VirtualPointerClicksTest, BurstAtFullSpeedLosesNone) {
+TEST_F(ClickPathTest, BurstAtFullSpeedLosesNone) {
   // Four places on the two outputs in turn, left and right in turn: a lost motion shows as a wrong
   // place, a lost button as a missing or swapped event.
   struct Place {
@@ -177,6 +228,13 @@ TEST_F(VirtualPointerClicksTest, BurstAtFullSpeedLosesNone) {
     const LayoutRect& content = targets_[p.target].content;
     ASSERT_TRUE(clicks_->Click(content.x + p.x, content.y + p.y, kind)) << "click " << i;
     for (const ReceivedButton& e : Expected(kind, p.x, p.y)) expected[p.target].push_back(e);
+    // The windows read on threads of their own, which a loaded machine may starve while the compositor
+    // queues their events, and it drops a client whose queue overflows (4 KiB): now and then the burst
+    // lets them catch up. A lost event still shows, as a wait that never ends.
+    if (i % 16 == 15) {
+      for (int t = 0; t < 2; ++t)
+        ASSERT_TRUE(targets_[t].window->WaitPending(expected[t].size())) << "click " << i << " never arrived";
+    }
   }
   for (int t = 0; t < 2; ++t) {
     const std::vector<ReceivedButton> received = targets_[t].window->Take(expected[t].size());
@@ -185,7 +243,8 @@ TEST_F(VirtualPointerClicksTest, BurstAtFullSpeedLosesNone) {
   }
 }
 
-TEST_F(VirtualPointerClicksTest, FollowsALayoutChangeWhileQtsLoopRuns) {
+TEST_F(ClickPathTest, FollowsALayoutChangeWhileQtsLoopRuns) {
+  if (!InSway()) GTEST_SKIP() << "rescales an output through sway";
   // The second output at scale 1 is twice as large: the layout's box grows, and a point that only then
   // lies on that output must land there.
   const auto rescale = [](const char* scale) {
