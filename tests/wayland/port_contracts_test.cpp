@@ -1,5 +1,6 @@
-// The Input port's contract on a Wayland compositor: WaylandInput with the
-// compositor's click path, clicking a native window of the test. Alt+A is the
+// The Input port's contract on a Wayland compositor (sway, or KWin through
+// scripts/wayland-env --kwin): WaylandInput with the compositor's click path,
+// clicking a native window of the test. Alt+A is the
 // user's binding of `vornick --stop` there, so a press is that command's request.
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -12,6 +13,8 @@
 #include <QWidget>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <thread>
@@ -20,7 +23,7 @@
 #include "contracts/input_contract.h"
 #include "platform/qt/stop_requests.h"
 #include "platform/wayland/compositor_connection.h"
-#include "platform/wayland/virtual_pointer_clicks.h"
+#include "platform/wayland/click_path.h"
 #include "platform/wayland/wayland_input.h"
 #include "sway_ipc.h"
 
@@ -30,6 +33,9 @@ namespace {
 using wayland::LayoutRect;
 using wayland::testing::ClickTarget;
 using wayland::testing::ReceivedButton;
+
+// sway when SWAYSOCK names its socket, else KWin.
+bool InSway() { return std::getenv("SWAYSOCK") != nullptr; }
 
 bool DispatchFor(const std::function<bool()>& done, int limit_ms) {
   QElapsedTimer elapsed;
@@ -87,26 +93,38 @@ class WaylandInputHarness {
 
   ScreenPoint OnTarget(int x, int y) {
     if (!target_) {
-      target_ = std::make_unique<ClickTarget>("vornick-contract-target");
+      // Full screen on the first output, at the origin in both sessions: the output is its content.
+      target_ = std::make_unique<ClickTarget>("vornick-contract-target", InSway() ? "HEADLESS-1" : "Virtual-0");
       EXPECT_TRUE(target_->ok() && target_->WaitForPointer());
-      // sway tiles it over the first output; known once its buffer has that size.
-      DispatchFor(
+      for (const LayoutRect& output : connection_->Outputs())
+        if (output.x == 0 && output.y == 0) content_ = output;
+      EXPECT_TRUE(DispatchFor(
           [&] {
-            const auto content = wayland::testing::SwayWindowContent(target_->app_id());
             const auto [width, height] = target_->ShownSize();
-            if (content && content->width == width && content->height == height && width >= 500) content_ = *content;
-            return !content_.empty();
+            return width == content_.width && height == content_.height;
           },
-          10000);
-      EXPECT_FALSE(content_.empty()) << "the target never showed";
+          10000))
+          << "the target never went full screen";
+      // KWin shows a window a moment after its first full-screen frame: a click that reaches it says it is there.
+      std::size_t arrived = 0;
+      EXPECT_TRUE(DispatchFor(
+          [&] {
+            clicks_->Click(content_.x + 1, content_.y + 1, ClickKind::LeftSingle);
+            arrived = target_->Take(2, 200).size();
+            return arrived > 0;
+          },
+          10000))
+          << "no click reached the target";
+      if (arrived == 1) target_->Take(1);
     }
     return {content_.x + x, content_.y + y};
   }
-  // The compositor hands clients the primary button whatever the hand: a
-  // virtual pointer's presses are the user's buttons already.
+  // The compositor hands clients the primary button whatever the hand: the
+  // presses of a device of the program's own are the user's buttons already.
   std::unique_ptr<int> UseMapping(bool left_handed) {
-    EXPECT_TRUE(wayland::testing::SwayCommand(std::string("input type:pointer left_handed ") +
-                                              (left_handed ? "enabled" : "disabled")));
+    if (InSway())
+      EXPECT_TRUE(wayland::testing::SwayCommand(std::string("input type:pointer left_handed ") +
+                                                (left_handed ? "enabled" : "disabled")));
     return nullptr;
   }
   std::vector<ButtonEvent> Received(std::size_t count) {
@@ -125,6 +143,13 @@ class WaylandInputHarness {
   }
 
  private:
+  wayland::ClickPath& RequireClicks() {
+    if (!clicks_) {
+      std::fputs("the compositor at WAYLAND_DISPLAY offers no way to click\n", stderr);
+      std::abort();
+    }
+    return *clicks_;
+  }
   void Keep(const std::vector<ReceivedButton>& events) {
     for (const ReceivedButton& e : events)
       received_.push_back({e.button == BTN_RIGHT ? Button::Secondary : Button::Primary, e.down,
@@ -136,9 +161,8 @@ class WaylandInputHarness {
   QPointer<QWidget> main_window_{new QWidget};
   QTemporaryDir stop_folder_;
   std::unique_ptr<wayland::CompositorConnection> connection_ = wayland::CompositorConnection::Open();
-  std::unique_ptr<wayland::ClickPath> clicks_ =
-      connection_ ? wayland::VirtualPointerClicks::Create(*connection_) : nullptr;
-  wayland::WaylandInput input_{*clicks_, [this] { return !main_window_.isNull(); }};
+  std::unique_ptr<wayland::ClickPath> clicks_ = connection_ ? wayland::OpenClickPath(*connection_) : nullptr;
+  wayland::WaylandInput input_{RequireClicks(), [this] { return !main_window_.isNull(); }};
   std::unique_ptr<ClickTarget> target_;
   LayoutRect content_;
   std::vector<ButtonEvent> received_;

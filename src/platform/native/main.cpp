@@ -14,9 +14,9 @@
 #include "platform/linux/x11_session.h"
 #include "platform/qt/qt_translation.h"
 #include "platform/qt/stop_requests.h"
+#include "platform/wayland/click_path.h"
 #include "platform/wayland/compositor_connection.h"
 #include "platform/wayland/program.h"
-#include "platform/wayland/virtual_pointer_clicks.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   if (!Asked(argc, argv, "--x11") && WaylandWanted()) {
     // Asked before Qt chooses its platform: without a way to click, XWayland.
     std::unique_ptr<wayland::CompositorConnection> connection = wayland::CompositorConnection::Open();
-    std::unique_ptr<wayland::ClickPath> clicks = connection ? wayland::VirtualPointerClicks::Create(*connection) : nullptr;
+    std::unique_ptr<wayland::ClickPath> clicks = connection ? wayland::OpenClickPath(*connection) : nullptr;
     if (clicks) {
       qputenv("QT_QPA_PLATFORM", "wayland");
       QApplication app(argc, argv);
