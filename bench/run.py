@@ -1,11 +1,13 @@
 """Vornick's benchmarks, one build at a time: the real vornick.exe under Wine, against the original design's
-busy wait and xdotool (windows), or the native vornick on X11 against xdotool (linux).
+busy wait and xdotool (windows), the native vornick on X11 against xdotool (linux), or the native vornick as a
+Wayland client of a headless sway against its click path alone (wayland).
 
 Run through scripts/bench (which makes the environment and builds first):
     scripts/bench                          both builds, all measurements, results in bench/results/
     scripts/bench windows precision size   one build, some measurements (precision rate capture startup size
                                            endurance; the Linux side has no size)
-Results: the table on stdout, and bench/results/<date>.json and .md (<date>-linux.* for the native build).
+Results: the table on stdout, and bench/results/<date>.json and .md (<date>-linux.* and <date>-wayland.* for
+the native build).
 These are measurements, not tests: nothing fails on a figure.
 """
 
@@ -119,9 +121,17 @@ def run(names, measurements_by_name, make_bench, verdicts, markdown, machine_fac
 
 
 def main(argv):
-    side = argv[0] if argv and argv[0] in ("windows", "linux") else "windows"
+    side = argv[0] if argv and argv[0] in ("windows", "linux", "wayland") else "windows"
     names = argv[1:] if argv and argv[0] == side else argv
-    if side == "linux":
+    if side == "wayland":
+        import wayland_bench
+        names = [n for n in names if n in wayland_bench.MEASUREMENTS]
+        if argv[1:] and not names:
+            print("bench: nothing to measure on Wayland for " + " ".join(argv[1:]), file=sys.stderr)
+            return
+        run(names, wayland_bench.MEASUREMENTS, wayland_bench.WaylandBench, wayland_bench.verdicts,
+            wayland_bench.markdown, machine(wine=False), "-wayland")
+    elif side == "linux":
         import linux_bench
         import linux_report
         # The selectors of both builds are accepted; those the native build has no counterpart of are skipped.

@@ -58,3 +58,11 @@ file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayla
 add_executable(wayland_tests ${WAYLAND_TEST_SOURCES})
 target_include_directories(wayland_tests PRIVATE tests/wayland tests)
 target_link_libraries(wayland_tests PRIVATE vornick_wayland GTest::gtest GTest::gmock)
+
+# The Wayland benchmarks' helpers (scripts/bench wayland): a window that records the clicks it receives,
+# and clicks through the compositor's click path.
+add_executable(wayland_click_recorder bench/helpers/wayland/click_recorder.cpp tests/wayland/click_target.cpp)
+target_include_directories(wayland_click_recorder PRIVATE tests/wayland)
+target_link_libraries(wayland_click_recorder PRIVATE vornick_wayland)
+add_executable(wayland_pointer bench/helpers/wayland/pointer.cpp)
+target_link_libraries(wayland_pointer PRIVATE vornick_wayland)

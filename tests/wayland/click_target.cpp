@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
+#include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -194,8 +195,11 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
 }
 
 void ClickTarget::OnButton(std::uint32_t button, std::uint32_t state) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const std::int64_t read_us = std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
   std::lock_guard lock(mutex_);
-  received_.push_back({button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_});
+  received_.push_back({button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_, read_us});
   changed_.notify_all();
 }
 

@@ -32,12 +32,16 @@ struct xdg_wm_base;
 namespace vornick::wayland::testing {
 
 // A press or release with the button's evdev code (BTN_LEFT, BTN_RIGHT) and
-// the pointer's surface-local place when it came.
+// the pointer's surface-local place when it came; when it was read
+// (CLOCK_MONOTONIC) is kept for the record and not compared.
 struct ReceivedButton {
   std::uint32_t button = 0;
   bool down = false;
   double x = 0, y = 0;
-  bool operator==(const ReceivedButton&) const = default;
+  std::int64_t read_us = 0;
+  bool operator==(const ReceivedButton& o) const {
+    return button == o.button && down == o.down && x == o.x && y == o.y;
+  }
   friend std::ostream& operator<<(std::ostream& out, const ReceivedButton& b) {
     return out << "button 0x" << std::hex << b.button << std::dec << (b.down ? " down" : " up") << " at " << b.x << ","
                << b.y;
