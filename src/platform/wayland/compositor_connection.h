@@ -11,10 +11,13 @@
 #include "platform/wayland/output_layout.h"
 #include "platform/wayland/wayland_handle.h"
 
+struct wl_compositor;
 struct wl_display;
 struct wl_registry;
 struct wl_seat;
+struct wl_shm;
 struct wl_output;
+struct zwlr_layer_shell_v1;
 struct zxdg_output_manager_v1;
 struct zxdg_output_v1;
 struct zwlr_virtual_pointer_manager_v1;
@@ -36,11 +39,24 @@ class CompositorConnection {
   // nullptr when the compositor has none.
   wl_seat* seat() const { return seat_.get(); }
   zwlr_virtual_pointer_manager_v1* virtual_pointer_manager() const { return virtual_pointer_manager_.get(); }
+  // What the overlay's surfaces need; nullptr when the compositor has none.
+  wl_compositor* compositor() const { return compositor_.get(); }
+  wl_shm* shm() const { return shm_.get(); }
+  zwlr_layer_shell_v1* layer_shell() const { return layer_shell_.get(); }
+  // The seat's wl_seat_capability bits as last told.
+  std::uint32_t seat_capabilities() const { return seat_capabilities_; }
 
   // Each output's logical place and size as the compositor last said, and
   // the box around them all.
   std::vector<LayoutRect> Outputs() const;
   LayoutRect LayoutBox() const;
+  // The outputs with their proxies and integer scales, for surfaces placed on them.
+  struct PlacedOutput {
+    wl_output* output = nullptr;
+    LayoutRect rect;
+    std::int32_t scale = 1;
+  };
+  std::vector<PlacedOutput> PlacedOutputs() const;
 
   // Sends the queued requests. False once the connection is broken.
   bool Flush();
@@ -54,12 +70,15 @@ class CompositorConnection {
     WaylandHandle<wl_output> output;
     WaylandHandle<zxdg_output_v1> logical;
     LayoutRect rect;
+    std::int32_t scale = 1;
   };
 
   CompositorConnection() = default;
   void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
   void OnGlobalRemoved(std::uint32_t name);
   void WatchLogicalGeometry(Output& output);
+  void WatchScale(Output& output);
+  void WatchCapabilities();
   void ReadEvents();
 
   // In this order, so that the proxies go before the display they live on.
@@ -67,6 +86,10 @@ class CompositorConnection {
   WaylandHandle<wl_registry> registry_;
   WaylandHandle<wl_seat> seat_;
   std::uint32_t seat_name_ = 0;
+  std::uint32_t seat_capabilities_ = 0;
+  WaylandHandle<wl_compositor> compositor_;
+  WaylandHandle<wl_shm> shm_;
+  WaylandHandle<zwlr_layer_shell_v1> layer_shell_;
   WaylandHandle<zxdg_output_manager_v1> output_manager_;
   WaylandHandle<zwlr_virtual_pointer_manager_v1> virtual_pointer_manager_;
   // Stable addresses: each is its own listener's data.
