@@ -1,11 +1,11 @@
-// The Wayland adapters' tests: run inside a Wayland session (scripts/wayland-env), with Qt's core loop
-// for the program's own connection.
+// The Wayland adapters' tests: run inside a Wayland session (scripts/wayland-env), with Qt's loop for
+// the program's own connection and Qt's widgets for the forms.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -73,6 +73,7 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
                                     std::uint32_t version) {
   if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto output = std::make_unique<Output>();
+    output->connection = this;
     output->name = name;
     output->output =
         Own(Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion), wl_output_destroy);
@@ -106,11 +107,16 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
 }
 
 void CompositorConnection::OnGlobalRemoved(std::uint32_t name) {
-  std::erase_if(outputs_, [name](const auto& output) { return output->name == name; });
+  const std::size_t removed = std::erase_if(outputs_, [name](const auto& output) { return output->name == name; });
   if (seat_ && name == seat_name_) {
     seat_.reset();
     seat_capabilities_ = 0;
   }
+  if (removed > 0 || !seat_) TellChange();
+}
+
+void CompositorConnection::TellChange() {
+  if (changed_) changed_();
 }
 
 void CompositorConnection::WatchScale(Output& output) {
@@ -118,7 +124,8 @@ void CompositorConnection::WatchScale(Output& output) {
       [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
          const char*, std::int32_t) {},
       [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
-      [](void*, wl_output*) {},
+      // After the output's own events and its xdg-output's: the change is whole.
+      [](void* data, wl_output*) { static_cast<Output*>(data)->connection->TellChange(); },
       [](void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(factor, 1); },
       [](void*, wl_output*, const char*) {}, [](void*, wl_output*, const char*) {}};
   wl_output_add_listener(output.output.get(), &kListener, &output);
@@ -127,7 +134,9 @@ void CompositorConnection::WatchScale(Output& output) {
 void CompositorConnection::WatchCapabilities() {
   static const wl_seat_listener kListener = {
       [](void* data, wl_seat*, std::uint32_t capabilities) {
-        static_cast<CompositorConnection*>(data)->seat_capabilities_ = capabilities;
+        auto* connection = static_cast<CompositorConnection*>(data);
+        connection->seat_capabilities_ = capabilities;
+        connection->TellChange();
       },
       [](void*, wl_seat*, const char*) {}};
   wl_seat_add_listener(seat_.get(), &kListener, this);

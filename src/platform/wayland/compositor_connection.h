@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,10 @@ class CompositorConnection {
   zwlr_layer_shell_v1* layer_shell() const { return layer_shell_.get(); }
   // The seat's wl_seat_capability bits as last told.
   std::uint32_t seat_capabilities() const { return seat_capabilities_; }
+  // Told, as the events are dispatched, after an output came, went or
+  // changed, or the seat's devices changed. One listener at a time (the
+  // overlay while it is up); an empty function stops it.
+  void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
   // Each output's logical place and size as the compositor last said, and
   // the box around them all.
@@ -66,6 +71,7 @@ class CompositorConnection {
 
  private:
   struct Output {
+    CompositorConnection* connection = nullptr;
     std::uint32_t name = 0;
     WaylandHandle<wl_output> output;
     WaylandHandle<zxdg_output_v1> logical;
@@ -80,6 +86,7 @@ class CompositorConnection {
   void WatchScale(Output& output);
   void WatchCapabilities();
   void ReadEvents();
+  void TellChange();
 
   // In this order, so that the proxies go before the display they live on.
   WaylandHandle<wl_display> display_;
@@ -95,6 +102,7 @@ class CompositorConnection {
   // Stable addresses: each is its own listener's data.
   std::vector<std::unique_ptr<Output>> outputs_;
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::function<void()> changed_;
 };
 
 }  // namespace vornick::wayland

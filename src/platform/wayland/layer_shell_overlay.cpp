@@ -25,9 +25,13 @@ int ButtonNumber(std::uint32_t code) {
 std::unique_ptr<LayerShellOverlay> LayerShellOverlay::Create(CompositorConnection& connection, Handlers handlers) {
   if (!connection.layer_shell() || !connection.compositor() || !connection.shm()) return nullptr;
   std::unique_ptr<LayerShellOverlay> overlay(new LayerShellOverlay(connection, std::move(handlers)));
-  overlay->ListenToSeat();
-  overlay->FollowOutputs();
-  connection.Flush();
+  // A keyboard or an output may come while it is up.
+  connection.SetChangeListener([o = overlay.get()] {
+    o->FollowSeat();
+    o->PaintOnEveryOutput();
+  });
+  overlay->FollowSeat();
+  overlay->PaintOnEveryOutput();
   return overlay;
 }
 
@@ -44,14 +48,13 @@ QPoint LayerShellOverlay::origin() const {
 void LayerShellOverlay::Show(std::vector<OverlayPicture> pictures) {
   if (released_) return;
   pictures_ = std::move(pictures);
-  FollowOutputs();
-  const QPoint from = origin();
-  for (auto& surface : surfaces_) surface->Paint(pictures_, from);
+  PaintOnEveryOutput();
 }
 
 void LayerShellOverlay::Release() {
   if (released_) return;
   released_ = true;
+  connection_.SetChangeListener({});
   pointer_over_ = nullptr;
   pointer_.reset();
   keyboard_.reset();
@@ -59,7 +62,7 @@ void LayerShellOverlay::Release() {
   connection_.Roundtrip();
 }
 
-void LayerShellOverlay::FollowOutputs() {
+void LayerShellOverlay::PaintOnEveryOutput() {
   const std::vector<CompositorConnection::PlacedOutput> outputs = connection_.PlacedOutputs();
   // A surface whose output went is closed by the compositor, or soon will be.
   std::erase_if(surfaces_, [&](const std::unique_ptr<OutputSurface>& surface) {
@@ -76,9 +79,11 @@ void LayerShellOverlay::FollowOutputs() {
       (*on)->Follow(output);
     } else if (!output.rect.empty()) {
       surfaces_.push_back(std::make_unique<OutputSurface>(connection_, output));
-      surfaces_.back()->Paint(pictures_, origin());
     }
   }
+  const QPoint from = origin();
+  for (auto& surface : surfaces_) surface->Paint(pictures_, from);
+  connection_.Flush();
 }
 
 OutputSurface* LayerShellOverlay::SurfaceOf(wl_surface* surface) const {
@@ -95,11 +100,13 @@ void LayerShellOverlay::OnPointerAt(wl_surface* surface, double x, double y) {
                           rect.y + static_cast<std::int32_t>(std::floor(y)));
 }
 
-void LayerShellOverlay::ListenToSeat() {
+void LayerShellOverlay::FollowSeat() {
   wl_seat* seat = connection_.seat();
-  if (seat == nullptr) return;
-  const std::uint32_t capabilities = connection_.seat_capabilities();
-  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) != 0) {
+  const std::uint32_t capabilities = seat ? connection_.seat_capabilities() : 0;
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0) {
+    pointer_.reset();
+    pointer_over_ = nullptr;
+  } else if (!pointer_) {
     pointer_ = Own(wl_seat_get_pointer(seat), wl_pointer_destroy);
     static const wl_pointer_listener kPointer = {
         [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
@@ -122,7 +129,9 @@ void LayerShellOverlay::ListenToSeat() {
         nullptr, nullptr, nullptr, nullptr, nullptr};
     wl_pointer_add_listener(pointer_.get(), &kPointer, this);
   }
-  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0) {
+  if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0) {
+    keyboard_.reset();
+  } else if (!keyboard_) {
     keyboard_ = Own(wl_seat_get_keyboard(seat), wl_keyboard_destroy);
     static const wl_keyboard_listener kKeyboard = {
         // Esc is known by its key code: no keymap needed.

@@ -47,8 +47,8 @@ class LayerShellOverlay {
   // Global layout coordinates of the overlay's top-left corner.
   QPoint origin() const;
   // What the overlay shows from now on, in place of what it showed; each
-  // output shows it from its next frame on. Follows outputs that came or
-  // went since the last call.
+  // output shows it from its next frame on. Outputs that come while it is
+  // up get a surface of their own.
   void Show(std::vector<OverlayPicture> pictures);
   // Takes the surfaces down and returns once the compositor has dropped
   // them: a click sent through a ClickPath afterwards reaches the window
@@ -57,8 +57,10 @@ class LayerShellOverlay {
 
  private:
   LayerShellOverlay(CompositorConnection& connection, Handlers handlers);
-  void FollowOutputs();
-  void ListenToSeat();
+  // A surface on each output, and the pictures painted on them all.
+  void PaintOnEveryOutput();
+  // A pointer and a keyboard while the seat has them.
+  void FollowSeat();
   OutputSurface* SurfaceOf(wl_surface* surface) const;
   void OnPointerAt(wl_surface* surface, double x, double y);
 
