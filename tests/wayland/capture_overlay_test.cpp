@@ -208,15 +208,27 @@ class CaptureOverlayTest : public ::testing::Test {
 
   // The output's screenshot compared once it shows the crosshair, else the last one (a hang guard).
   Comparison WaitShown(int output, const Crosshair& crosshair) {
-    const QRect area(outputs_[output].x, outputs_[output].y, outputs_[output].width, outputs_[output].height);
-    const bool has_read_out = crosshair.read_out.intersects(area);
+    return WaitShown(output, crosshair, outputs_[output], kOutputScales[output]);
+  }
+  Comparison WaitShown(int output, const Crosshair& crosshair, const LayoutRect& rect, std::int32_t scale) {
+    const bool has_read_out = crosshair.read_out.intersects(QRect(rect.x, rect.y, rect.width, rect.height));
     Comparison last;
     DispatchUntil([&] {
-      last = Compare(Screenshot(kOutputNames[output]), outputs_[output], kOutputScales[output], crosshair,
-                     pointer_at_);
+      last = Compare(Screenshot(kOutputNames[output]), rect, scale, crosshair, pointer_at_);
       return last.wrong == 0 && (last.text_pixels > 0 || !has_read_out);
     });
     return last;
+  }
+
+  // Sets the second output's scale and waits until the connection and its white window follow.
+  static void Rescale(std::int32_t scale) {
+    ASSERT_TRUE(testing::SwayCommand("output HEADLESS-2 scale " + std::to_string(scale)));
+    const std::vector<LayoutRect> outputs = testing::SwayOutputs();
+    ASSERT_TRUE(DispatchUntil([&] { return connection_->LayoutBox() == BoundingBox(outputs); }));
+    ClickTarget& target = *targets_[1];
+    ASSERT_TRUE(DispatchUntil([&] {
+      return target.ShownSize() == std::pair(outputs[1].width, outputs[1].height);
+    }));
   }
 
   static inline std::unique_ptr<CompositorConnection> connection_;
@@ -296,6 +308,22 @@ TEST_F(CaptureOverlayTest, AfterReleaseTheReplayedClickReachesTheWindowBeneath) 
   // And the screen shows the window alone again.
   const Comparison shown = WaitShown(1, {{-10000, -10000}, {}});
   EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
+}
+
+TEST_F(CaptureOverlayTest, FollowsAnOutputRescaledWhileOpen) {
+  DrawAt({-500, 200});
+  // At scale 1 the second output is twice as large: its surface is sized and painted anew, the
+  // layout's box grows, and the core places the crosshair in the new box.
+  Rescale(1);
+  const LayoutRect rect = testing::SwayOutputs()[1];
+  ASSERT_EQ(rect.height, 800);
+  const Crosshair crosshair = DrawAt({-500, 600});
+  const Comparison shown = WaitShown(1, crosshair, rect, 1);
+  EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
+  EXPECT_GT(shown.text_pixels, 50);
+  Rescale(2);
+  const Comparison back = WaitShown(1, DrawAt({-300, 300}));
+  EXPECT_EQ(back.wrong, 0) << back.first_wrong;
 }
 
 TEST_F(CaptureOverlayTest, EscClosesTheForm) {
