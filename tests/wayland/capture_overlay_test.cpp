@@ -15,13 +15,11 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "capture/capture_form.h"
@@ -128,8 +126,8 @@ class CaptureOverlayTest : public ::testing::Test {
     ASSERT_NE(clicks_, nullptr);
     outputs_ = testing::SwayOutputs();
     ASSERT_EQ(outputs_.size(), 2u);
-    pointer_device_ = Own(zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
-                              connection_->virtual_pointer_manager(), connection_->seat()),
+    pointer_device_ = Own(zwlr_virtual_pointer_manager_v1_create_virtual_pointer(connection_->virtual_pointer_manager(),
+                                                                                 connection_->seat()),
                           zwlr_virtual_pointer_v1_destroy);
     for (int i = 0; i < 2; ++i) {
       targets_[i] = std::make_unique<ClickTarget>("vornick-overlay-beneath-" + std::to_string(i + 1));
@@ -226,9 +224,7 @@ class CaptureOverlayTest : public ::testing::Test {
     const std::vector<LayoutRect> outputs = testing::SwayOutputs();
     ASSERT_TRUE(DispatchUntil([&] { return connection_->LayoutBox() == BoundingBox(outputs); }));
     ClickTarget& target = *targets_[1];
-    ASSERT_TRUE(DispatchUntil([&] {
-      return target.ShownSize() == std::pair(outputs[1].width, outputs[1].height);
-    }));
+    ASSERT_TRUE(DispatchUntil([&] { return target.ShownSize() == std::pair(outputs[1].width, outputs[1].height); }));
   }
 
   static inline std::unique_ptr<CompositorConnection> connection_;

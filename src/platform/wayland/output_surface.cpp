@@ -21,7 +21,7 @@ OutputSurface::OutputSurface(CompositorConnection& connection, const CompositorC
     : connection_(connection), output_(output) {
   surface_ = Own(wl_compositor_create_surface(connection.compositor()), wl_surface_destroy);
   layer_ = Own(zwlr_layer_shell_v1_get_layer_surface(connection.layer_shell(), surface_.get(), output.output,
-                                                      ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "vornick-capture"),
+                                                     ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "vornick-capture"),
                zwlr_layer_surface_v1_destroy);
   static const zwlr_layer_surface_v1_listener kListener = {
       [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width, std::uint32_t height) {

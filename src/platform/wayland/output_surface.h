@@ -67,10 +67,10 @@ class OutputSurface {
   std::vector<std::unique_ptr<ShmBuffer>> buffers_;
   std::vector<OverlayPicture> pictures_;
   QPoint origin_;
-  QSize size_;           // logical, as configured; empty before
+  QSize size_;  // logical, as configured; empty before
   std::int32_t buffer_scale_ = 1;
-  QRegion shown_;        // what is not transparent in the last committed buffer, in buffer pixels
-  bool dirty_ = false;   // something to paint when a frame is free
+  QRegion shown_;           // what is not transparent in the last committed buffer, in buffer pixels
+  bool dirty_ = false;      // something to paint when a frame is free
   bool damage_all_ = true;  // no buffer of this size and scale shown yet
   bool closed_ = false;
 };

@@ -22,7 +22,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, QSize size) {
   wl_buffer* buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride, WL_SHM_FORMAT_ARGB8888);
   wl_shm_pool_destroy(pool);
   std::unique_ptr<ShmBuffer> made(new ShmBuffer(memory, length, size, buffer));
-  static const wl_buffer_listener kListener = {[](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy_ = false; }};
+  static const wl_buffer_listener kListener = {
+      [](void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy_ = false; }};
   wl_buffer_add_listener(buffer, &kListener, made.get());
   return made;
 }
