@@ -18,15 +18,14 @@ std::unique_ptr<FormOverlay> FormOverlay::Create(CompositorConnection& connectio
   }
   overlay->surfaces_ = LayerShellOverlay::Create(connection, std::move(handlers));
   if (!overlay->surfaces_) return nullptr;
+  // The Qt window is shown (the modal loop runs for it) but never mapped.
+  form.window()->setAttribute(Qt::WA_DontShowOnScreen);
   overlay->Changed();  // the first frame
   return overlay;
 }
 
 FormOverlay::FormOverlay(qt::QtForm& form, const WindowSpec& layout, Colour key)
-    : form_(form), scene_(layout, form, key, qt::OverlayPixels::Logical) {
-  // The Qt window is shown (the modal loop runs for it) but never mapped.
-  form.window()->setAttribute(Qt::WA_DontShowOnScreen);
-}
+    : form_(form), scene_(layout, form, key, qt::OverlayPixels::Logical) {}
 
 FormOverlay::~FormOverlay() { Release(); }
 

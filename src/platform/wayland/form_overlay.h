@@ -25,7 +25,8 @@ class FormOverlay final : public QObject {
  public:
   // Before the form's window is first shown. Esc closes the form when its
   // layout says so; `handlers` report the pointer and its buttons (their
-  // `escape` is not used). nullptr when the compositor has no layer shell.
+  // `escape` is not used). nullptr when the compositor has no layer shell:
+  // the form is then left as it was.
   static std::unique_ptr<FormOverlay> Create(CompositorConnection& connection, qt::QtForm& form,
                                              const WindowSpec& layout, Colour key,
                                              LayerShellOverlay::Handlers handlers);
