@@ -23,7 +23,6 @@ struct wl_surface;
 
 namespace vornick::wayland {
 
-
 class LayerShellOverlay {
  public:
   // Called as the connection's events are dispatched: a handler that takes
