@@ -30,6 +30,7 @@ set_target_properties(vornick_wayland_protocols PROPERTIES AUTOMOC OFF)
 target_include_directories(vornick_wayland_protocols PUBLIC ${VORNICK_WAYLAND_GENERATED})
 target_link_libraries(vornick_wayland_protocols PUBLIC PkgConfig::WAYLAND_CLIENT)
 foreach(xml ${PROJECT_SOURCE_DIR}/protocols/wlr-virtual-pointer-unstable-v1.xml
+            ${PROJECT_SOURCE_DIR}/protocols/wlr-layer-shell-unstable-v1.xml
             ${WAYLAND_PROTOCOLS_DIR}/unstable/xdg-output/xdg-output-unstable-v1.xml
             ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
             ${PLASMA_WAYLAND_PROTOCOLS_DIR}/fake-input.xml)

@@ -41,8 +41,9 @@ double ScaleAt(QPoint p) {
   return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-OverlayScene::OverlayScene(const WindowSpec& layout, QtForm& form, Colour key) : form_(form), key_(key) {
-  const double scale = LargestScale();
+OverlayScene::OverlayScene(const WindowSpec& layout, QtForm& form, Colour key, OverlayPixels pixels)
+    : form_(form), key_(key), pixels_(pixels) {
+  const double scale = pixels == OverlayPixels::Screen ? LargestScale() : 1.0;
   for (const ControlSpec& control : layout.controls) {
     if (control.kind != ControlKind::Line && !ShowsText(control.kind)) continue;
     if (ShowsText(control.kind)) {
@@ -64,7 +65,7 @@ OverlayScene::Look OverlayScene::ReadLook(const Entry& entry, QPoint at) const {
   if (ShowsText(entry.layout->kind)) {
     look.text_shown = ToQString(form_.Text(name));
     look.text_shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    look.scale = ScaleAt(at);
+    look.scale = pixels_ == OverlayPixels::Screen ? ScaleAt(at) : 1.0;
   }
   return look;
 }

@@ -29,13 +29,18 @@ struct OverlayItem {
   bool redraw = false;  // moved or changed since the surface last put it
 };
 
+// What the overlay's coordinates count: the screen's own pixels (X11), or
+// the compositor's logical pixels (Wayland), which it scales to each output
+// itself.
+enum class OverlayPixels { Screen, Logical };
+
 class OverlayScene {
  public:
   // The overlay's controls that show something (lines and texts); sizes of
   // texts, given at 96 DPI, become screen pixels at the largest scale of
-  // any monitor, so the text fits wherever it goes; a line stays as thin as
-  // it was drawn.
-  OverlayScene(const WindowSpec& layout, QtForm& form, Colour key);
+  // any monitor, so the text fits wherever it goes (in logical pixels they
+  // stay as given); a line stays as thin as it was drawn.
+  OverlayScene(const WindowSpec& layout, QtForm& form, Colour key, OverlayPixels pixels = OverlayPixels::Screen);
 
   // Reads the form again. Returns whether what is shown changed.
   bool Refresh();
@@ -62,6 +67,7 @@ class OverlayScene {
 
   QtForm& form_;
   Colour key_;
+  OverlayPixels pixels_;
   std::vector<Entry> entries_;
   std::vector<OverlayItem> items_;
 };

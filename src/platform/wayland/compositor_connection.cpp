@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "fake-input-client-protocol.h"
+#include "platform/wayland/layer_shell_protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -19,7 +20,10 @@ namespace {
 
 // Our own highest versions: a newer compositor's additions would need listeners we do not have.
 constexpr std::uint32_t kSeatVersion = 1;
-constexpr std::uint32_t kOutputVersion = 1;
+constexpr std::uint32_t kOutputVersion = 2;  // 2: the scale
+constexpr std::uint32_t kCompositorVersion = 4;  // 4: damage in buffer pixels
+constexpr std::uint32_t kShmVersion = 1;
+constexpr std::uint32_t kLayerShellVersion = 4;
 constexpr std::uint32_t kOutputManagerVersion = 3;
 constexpr std::uint32_t kVirtualPointerManagerVersion = 2;
 // pointer_motion_absolute came with version 3.
@@ -33,6 +37,15 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface& interface
 
 void Ignore(void*, zxdg_output_v1*) {}
 void IgnoreText(void*, zxdg_output_v1*, const char*) {}
+
+// Its destroy request came in version 3; before, only the proxy goes.
+void DestroyLayerShell(zwlr_layer_shell_v1* shell) {
+  if (zwlr_layer_shell_v1_get_version(shell) >= ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
+    zwlr_layer_shell_v1_destroy(shell);
+  } else {
+    wl_proxy_destroy(reinterpret_cast<wl_proxy*>(shell));
+  }
+}
 
 }  // namespace
 
@@ -68,10 +81,12 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
                                     std::uint32_t version) {
   if (std::strcmp(interface, wl_output_interface.name) == 0) {
     auto output = std::make_unique<Output>();
+    output->connection = this;
     output->name = name;
     output->output =
         Own(Bind<wl_output>(registry, name, wl_output_interface, version, kOutputVersion), wl_output_destroy);
     if (output_manager_) WatchLogicalGeometry(*output);
+    WatchScale(*output);
     outputs_.push_back(std::move(output));
   } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !output_manager_) {
     output_manager_ = Own(
@@ -91,12 +106,53 @@ void CompositorConnection::OnGlobal(wl_registry* registry, std::uint32_t name, c
   } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat_) {
     seat_ = Own(Bind<wl_seat>(registry, name, wl_seat_interface, version, kSeatVersion), wl_seat_destroy);
     seat_name_ = name;
+    WatchCapabilities();
+  } else if (std::strcmp(interface, wl_compositor_interface.name) == 0 && !compositor_) {
+    compositor_ = Own(Bind<wl_compositor>(registry, name, wl_compositor_interface, version, kCompositorVersion),
+                      wl_compositor_destroy);
+  } else if (std::strcmp(interface, wl_shm_interface.name) == 0 && !shm_) {
+    shm_ = Own(Bind<wl_shm>(registry, name, wl_shm_interface, version, kShmVersion), wl_shm_destroy);
+  } else if (std::strcmp(interface, zwlr_layer_shell_v1_interface.name) == 0 && !layer_shell_) {
+    layer_shell_ = Own(
+        Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, kLayerShellVersion),
+        DestroyLayerShell);
   }
 }
 
 void CompositorConnection::OnGlobalRemoved(std::uint32_t name) {
-  std::erase_if(outputs_, [name](const auto& output) { return output->name == name; });
-  if (seat_ && name == seat_name_) seat_.reset();
+  const std::size_t removed = std::erase_if(outputs_, [name](const auto& output) { return output->name == name; });
+  if (seat_ && name == seat_name_) {
+    seat_.reset();
+    seat_capabilities_ = 0;
+  }
+  if (removed > 0 || !seat_) TellChange();
+}
+
+void CompositorConnection::TellChange() {
+  if (changed_) changed_();
+}
+
+void CompositorConnection::WatchScale(Output& output) {
+  static const wl_output_listener kListener = {
+      [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+         const char*, std::int32_t) {},
+      [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+      // After the output's own events and its xdg-output's: the change is whole.
+      [](void* data, wl_output*) { static_cast<Output*>(data)->connection->TellChange(); },
+      [](void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(factor, 1); },
+      [](void*, wl_output*, const char*) {}, [](void*, wl_output*, const char*) {}};
+  wl_output_add_listener(output.output.get(), &kListener, &output);
+}
+
+void CompositorConnection::WatchCapabilities() {
+  static const wl_seat_listener kListener = {
+      [](void* data, wl_seat*, std::uint32_t capabilities) {
+        auto* connection = static_cast<CompositorConnection*>(data);
+        connection->seat_capabilities_ = capabilities;
+        connection->TellChange();
+      },
+      [](void*, wl_seat*, const char*) {}};
+  wl_seat_add_listener(seat_.get(), &kListener, this);
 }
 
 void CompositorConnection::WatchLogicalGeometry(Output& output) {
@@ -123,6 +179,13 @@ std::vector<LayoutRect> CompositorConnection::Outputs() const {
   for (const auto& output : outputs_)
     if (output->logical) rects.push_back(output->rect);
   return rects;
+}
+
+std::vector<CompositorConnection::PlacedOutput> CompositorConnection::PlacedOutputs() const {
+  std::vector<PlacedOutput> placed;
+  for (const auto& output : outputs_)
+    if (output->logical) placed.push_back({output->output.get(), output->rect, output->scale});
+  return placed;
 }
 
 LayoutRect CompositorConnection::LayoutBox() const {

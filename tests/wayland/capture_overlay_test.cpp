@@ -1,0 +1,336 @@
+// The capture overlay on sway's two outputs (one at scale 2, left of the
+// origin) over a white window on each: what the compositor shows through it
+// (grim's screenshots, pixel by pixel), what it reports of the pointer and
+// the keyboard, and the click that reaches the window beneath once it is
+// released.
+#include "platform/wayland/form_overlay.h"
+
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture/capture_form.h"
+#include "click_target.h"
+#include "platform/control_names.h"
+#include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/virtual_pointer_clicks.h"
+#include "sway_ipc.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+namespace vornick::wayland {
+namespace {
+
+using testing::ClickTarget;
+using testing::ReceivedButton;
+
+constexpr const char* kOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
+constexpr std::int32_t kOutputScales[] = {1, 2};
+const QRgb kWhite = qRgb(255, 255, 255);
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlack = qRgb(0, 0, 0);
+
+// Runs Qt's loop, where the program's connection reads its events, until `done` holds; false when it
+// never does (a hang guard).
+bool DispatchUntil(const std::function<bool()>& done, int limit_ms = 10000) {
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer wake;  // processEvents below sleeps until something happens
+  wake.start(20);
+  while (!done()) {
+    if (elapsed.elapsed() > limit_ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// What the compositor shows on an output, in its own pixels.
+QImage Screenshot(const char* output) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("shot.png");
+  if (QProcess::execute("grim", {"-o", output, file}) != 0) return {};
+  return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// The crosshair as the capture core draws it at `cross` (global layout coordinates), with the
+// read-out at +10,+5.
+struct Crosshair {
+  QPoint cross;
+  QRect read_out;  // global layout coordinates
+};
+
+// sway draws the pointer's image into what it shows: around it the pixels are not compared.
+QRect AroundPointer(QPoint pointer) { return QRect(pointer - QPoint(16, 16), QSize(64, 64)); }
+
+// How a screenshot of one output differs from the crosshair over white windows: red exactly on
+// the row and the column through the cross, the read-out's text black inside its box (the lines
+// showing through around it), white everywhere else.
+struct Comparison {
+  int wrong = 0;
+  std::string first_wrong;
+  int text_pixels = 0;
+};
+
+Comparison Compare(const QImage& shot, const LayoutRect& output, std::int32_t scale, const Crosshair& c,
+                   QPoint pointer) {
+  const QRect unseen = AroundPointer(pointer);
+  Comparison result;
+  if (shot.size() != QSize(output.width * scale, output.height * scale)) {
+    result.wrong = 1;
+    result.first_wrong = "a screenshot of the wrong size";
+    return result;
+  }
+  for (int y = 0; y < shot.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+    for (int x = 0; x < shot.width(); ++x) {
+      const QPoint at(output.x + x / scale, output.y + y / scale);
+      if (unseen.contains(at)) continue;
+      const bool on_line = at.x() == c.cross.x() || at.y() == c.cross.y();
+      const QRgb pixel = row[x] | 0xFF000000u;
+      bool right = pixel == (on_line ? kRed : kWhite);
+      if (c.read_out.contains(at) && pixel == kBlack) {
+        right = true;
+        ++result.text_pixels;
+      }
+      if (right) continue;
+      if (result.wrong++ == 0) {
+        std::ostringstream out;
+        out << "pixel " << x << "," << y << " (layout " << at.x() << "," << at.y() << ") is #" << std::hex
+            << (pixel & 0xFFFFFFu);
+        result.first_wrong = out.str();
+      }
+    }
+  }
+  return result;
+}
+
+class CaptureOverlayTest : public ::testing::Test {
+ protected:
+  // One session for the suite: a white window over each output, tiled by sway.
+  static void SetUpTestSuite() {
+    connection_ = CompositorConnection::Open();
+    ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
+    clicks_ = VirtualPointerClicks::Create(*connection_);
+    ASSERT_NE(clicks_, nullptr);
+    outputs_ = testing::SwayOutputs();
+    ASSERT_EQ(outputs_.size(), 2u);
+    pointer_device_ = Own(zwlr_virtual_pointer_manager_v1_create_virtual_pointer(connection_->virtual_pointer_manager(),
+                                                                                 connection_->seat()),
+                          zwlr_virtual_pointer_v1_destroy);
+    for (int i = 0; i < 2; ++i) {
+      targets_[i] = std::make_unique<ClickTarget>("vornick-overlay-beneath-" + std::to_string(i + 1));
+      ClickTarget& target = *targets_[i];
+      ASSERT_TRUE(target.ok());
+      ASSERT_TRUE(target.WaitForPointer());
+      ASSERT_TRUE(DispatchUntil([&] { return testing::SwayWindowContent(target.app_id()).has_value(); }));
+      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.app_id() + "] move to output " + kOutputNames[i]));
+      ASSERT_TRUE(DispatchUntil([&] {
+        const auto content = testing::SwayWindowContent(target.app_id());
+        return content && *content == outputs_[i] && target.ShownSize() == std::pair(content->width, content->height);
+      })) << target.app_id() << " never covered " << kOutputNames[i];
+    }
+  }
+  static void TearDownTestSuite() {
+    pointer_device_.reset();
+    for (auto& target : targets_) target.reset();
+    clicks_.reset();
+    connection_.reset();
+  }
+
+  void SetUp() override {
+    form_ = std::make_unique<qt::QtForm>(CaptureFormSpec());
+    LayerShellOverlay::Handlers handlers;
+    handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) { pointer_ = QPoint(x, y); };
+    handlers.button = [this](int button, bool down) { buttons_.push_back({button, down}); };
+    overlay_ = FormOverlay::Create(*connection_, *form_, CaptureFormSpec(), kOverlayKeyColour, std::move(handlers));
+    ASSERT_NE(overlay_, nullptr) << "the compositor offers no layer shell";
+    form_->Show();
+    MovePointer(kPointerRest);
+  }
+  void TearDown() override {
+    overlay_.reset();
+    form_.reset();
+  }
+
+  // Moves the pointer without a click.
+  void MovePointer(QPoint to) {
+    const LayoutRect box = connection_->LayoutBox();
+    zwlr_virtual_pointer_v1_motion_absolute(pointer_device_.get(), 0, static_cast<std::uint32_t>(to.x() - box.x),
+                                            static_cast<std::uint32_t>(to.y() - box.y),
+                                            static_cast<std::uint32_t>(box.width),
+                                            static_cast<std::uint32_t>(box.height));
+    zwlr_virtual_pointer_v1_frame(pointer_device_.get());
+    ASSERT_TRUE(connection_->Roundtrip());
+    pointer_at_ = to;
+  }
+  void ClickAt(QPoint at, ClickKind kind) {
+    ASSERT_TRUE(clicks_->Click(at.x(), at.y(), kind));
+    pointer_at_ = at;
+  }
+
+  // Places the lines and the read-out as the capture core does, the form's coordinates counting
+  // from the layout's top-left.
+  Crosshair DrawAt(QPoint cross) {
+    const LayoutRect box = connection_->LayoutBox();
+    const QPoint origin(box.x, box.y);
+    EXPECT_EQ(overlay_->origin(), origin);
+    const QPoint at = cross - origin;
+    const auto place = [&](std::string_view control, int left, int top, int width, int height) {
+      form_->Set(control, Prop::Left, left);
+      form_->Set(control, Prop::Top, top);
+      form_->Set(control, Prop::Width, width);
+      form_->Set(control, Prop::Height, height);
+    };
+    place(kHorizontalLine, 0, at.y(), box.width, 1);
+    place(kVerticalLine, at.x(), 0, 1, box.height);
+    form_->Set(kReadOut, Prop::Left, at.x() + 10);
+    form_->Set(kReadOut, Prop::Top, at.y() + 5);
+    form_->SetText(kReadOut, "X:" + std::to_string(cross.x()) + " Y:" + std::to_string(cross.y()));
+    overlay_->Changed();
+    const QRect read_out(cross + QPoint(10, 5),
+                         QSize(form_->Get(kReadOut, Prop::Width), form_->Get(kReadOut, Prop::Height)));
+    return {cross, read_out};
+  }
+
+  // The output's screenshot compared once it shows the crosshair, else the last one (a hang guard).
+  Comparison WaitShown(int output, const Crosshair& crosshair) {
+    return WaitShown(output, crosshair, outputs_[output], kOutputScales[output]);
+  }
+  Comparison WaitShown(int output, const Crosshair& crosshair, const LayoutRect& rect, std::int32_t scale) {
+    const bool has_read_out = crosshair.read_out.intersects(QRect(rect.x, rect.y, rect.width, rect.height));
+    Comparison last;
+    DispatchUntil([&] {
+      last = Compare(Screenshot(kOutputNames[output]), rect, scale, crosshair, pointer_at_);
+      return last.wrong == 0 && (last.text_pixels > 0 || !has_read_out);
+    });
+    return last;
+  }
+
+  // Sets the second output's scale and waits until the connection and its white window follow.
+  static void Rescale(std::int32_t scale) {
+    ASSERT_TRUE(testing::SwayCommand("output HEADLESS-2 scale " + std::to_string(scale)));
+    const std::vector<LayoutRect> outputs = testing::SwayOutputs();
+    ASSERT_TRUE(DispatchUntil([&] { return connection_->LayoutBox() == BoundingBox(outputs); }));
+    ClickTarget& target = *targets_[1];
+    ASSERT_TRUE(DispatchUntil([&] { return target.ShownSize() == std::pair(outputs[1].width, outputs[1].height); }));
+  }
+
+  static inline std::unique_ptr<CompositorConnection> connection_;
+  static inline std::unique_ptr<VirtualPointerClicks> clicks_;
+  static inline std::vector<LayoutRect> outputs_;
+  static inline std::unique_ptr<ClickTarget> targets_[2];
+  static inline WaylandHandle<zwlr_virtual_pointer_v1> pointer_device_;
+  // Where no cross of the tests comes near.
+  static constexpr QPoint kPointerRest{1200, 30};
+  QPoint pointer_at_;
+
+  std::unique_ptr<qt::QtForm> form_;
+  std::unique_ptr<FormOverlay> overlay_;
+  std::optional<QPoint> pointer_;
+  std::vector<std::pair<int, bool>> buttons_;
+};
+
+TEST_F(CaptureOverlayTest, LinesCrossAtThePointAndTheRestShowsTheWindowsBeneath) {
+  ASSERT_EQ(outputs_[1].x, -640) << "the session's second output should be left of the origin";
+  // On each output, the lines also crossing the other one; a second place on the same output, so
+  // that what the first drew must be gone.
+  const QPoint crosses[] = {{400, 300}, {-500, 200}, {-320, 350}, {1000, 150}};
+  for (const QPoint& cross : crosses) {
+    SCOPED_TRACE("cross at " + std::to_string(cross.x()) + "," + std::to_string(cross.y()));
+    const Crosshair crosshair = DrawAt(cross);
+    for (int output = 0; output < 2; ++output) {
+      SCOPED_TRACE(kOutputNames[output]);
+      const Comparison shown = WaitShown(output, crosshair);
+      EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
+      const QRect area(outputs_[output].x, outputs_[output].y, outputs_[output].width, outputs_[output].height);
+      // The read-out's text: some dozens of pixels of its glyphs.
+      if (crosshair.read_out.intersects(area)) {
+        EXPECT_GT(shown.text_pixels, 50);
+      }
+    }
+  }
+}
+
+TEST_F(CaptureOverlayTest, ReportsThePointerInLayoutCoordinatesAndItsButtons) {
+  struct Case {
+    QPoint at;
+    ClickKind kind;
+    int button;
+  };
+  const Case cases[] = {
+      {{400, 300}, ClickKind::LeftSingle, 0},
+      {{-500, 200}, ClickKind::RightSingle, 1},  // scale 2: surface-local 70,100 from the output's corner
+      {{-640, 100}, ClickKind::LeftSingle, 0},   // that output's first pixel
+      {{1279, 799}, ClickKind::LeftSingle, 0},
+  };
+  // Up (mapped and sized) on both outputs before the pointer comes.
+  const Crosshair crosshair = DrawAt({0, 0});
+  for (int output = 0; output < 2; ++output) WaitShown(output, crosshair);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+    buttons_.clear();
+    ClickAt(c.at, c.kind);
+    ASSERT_TRUE(DispatchUntil([&] { return buttons_.size() >= 2; }));
+    EXPECT_EQ(pointer_, c.at);
+    EXPECT_EQ(buttons_, (std::vector<std::pair<int, bool>>{{c.button, true}, {c.button, false}}));
+  }
+  // Taken by the overlay: none reached the windows beneath.
+  for (auto& target : targets_) EXPECT_EQ(target->Take(1, 200), std::vector<ReceivedButton>{});
+}
+
+TEST_F(CaptureOverlayTest, AfterReleaseTheReplayedClickReachesTheWindowBeneath) {
+  const Crosshair crosshair = DrawAt({-400, 300});
+  WaitShown(1, crosshair);
+  const QPoint at(-400, 300);
+  ClickAt(at, ClickKind::LeftSingle);
+  ASSERT_TRUE(DispatchUntil([&] { return buttons_.size() >= 2; }));
+
+  overlay_->Release();
+  ClickAt(at, ClickKind::LeftSingle);
+  const double x = at.x() - outputs_[1].x, y = at.y() - outputs_[1].y;
+  EXPECT_EQ(targets_[1]->Take(2), (std::vector<ReceivedButton>{{BTN_LEFT, true, x, y}, {BTN_LEFT, false, x, y}}));
+  // And the screen shows the window alone again.
+  const Comparison shown = WaitShown(1, {{-10000, -10000}, {}});
+  EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
+}
+
+TEST_F(CaptureOverlayTest, FollowsAnOutputRescaledWhileOpen) {
+  DrawAt({-500, 200});
+  // At scale 1 the second output is twice as large: its surface is sized and painted anew, the
+  // layout's box grows, and the core places the crosshair in the new box.
+  Rescale(1);
+  const LayoutRect rect = testing::SwayOutputs()[1];
+  ASSERT_EQ(rect.height, 800);
+  const Crosshair crosshair = DrawAt({-500, 600});
+  const Comparison shown = WaitShown(1, crosshair, rect, 1);
+  EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
+  EXPECT_GT(shown.text_pixels, 50);
+  Rescale(2);
+  const Comparison back = WaitShown(1, DrawAt({-300, 300}));
+  EXPECT_EQ(back.wrong, 0) << back.first_wrong;
+}
+
+TEST_F(CaptureOverlayTest, EscClosesTheForm) {
+  const Crosshair crosshair = DrawAt({200, 200});
+  WaitShown(0, crosshair);
+  // wtype's virtual keyboard comes to the seat as it starts; the key follows once the overlay has it.
+  QProcess wtype;
+  wtype.start("wtype", {"-s", "500", "-k", "Escape"});
+  ASSERT_TRUE(DispatchUntil([&] { return !form_->Alive(); })) << "Esc never closed the overlay's form";
+  wtype.waitForFinished();
+}
+
+}  // namespace
+}  // namespace vornick::wayland
