@@ -4,7 +4,11 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <optional>
+
+#include "platform/wayland/click_path.h"
 #include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/form_overlay.h"
 
 namespace vornick::wayland {
 
@@ -80,9 +84,51 @@ void WaylandWindowSystem::OnSurfaceButton(int button, bool down) {
   if (buttons_) buttons_->Button(button, down);
 }
 
-std::unique_ptr<qt::OverlaySurface> WaylandWindowSystem::MakeOverlaySurface(qt::QtForm&, const WindowSpec&,
-                                                                            OverlayLook) {
-  return nullptr;  // until the layer-shell surfaces come: the form's own window
+// The overlay's surfaces take every click on them (Wayland passes none
+// through a surface); with click-through on, the capture click is given to
+// the window beneath once they are gone.
+class ReplayingOverlay final : public qt::OverlaySurface {
+ public:
+  ReplayingOverlay(ClickPath* replay_through) : replay_through_(replay_through) {}
+
+  void Attach(std::unique_ptr<FormOverlay> overlay) { overlay_ = std::move(overlay); }
+  void Pressed(int button, Point at) {
+    if (button == 0 && !captured_) captured_ = at;
+  }
+
+  void Changed() override { overlay_->Changed(); }
+  QPoint origin() const override { return overlay_->origin(); }
+  void Release() override {
+    overlay_->Release();  // returns once the compositor has dropped the surfaces
+    if (replay_through_ && captured_) replay_through_->Click(captured_->x, captured_->y, ClickKind::LeftSingle);
+    replay_through_ = nullptr;
+  }
+
+ private:
+  std::unique_ptr<FormOverlay> overlay_;
+  ClickPath* replay_through_;
+  std::optional<Point> captured_;
+};
+
+std::unique_ptr<qt::OverlaySurface> WaylandWindowSystem::MakeOverlaySurface(qt::QtForm& form, const WindowSpec& layout,
+                                                                            OverlayLook look) {
+  auto surface = std::make_unique<ReplayingOverlay>(look.click_through ? &clicks_ : nullptr);
+  LayerShellOverlay::Handlers handlers;
+  // Told to the program after the connection's dispatch, in their order: a
+  // handler may open a message box's loop, which must not run inside it.
+  handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) {
+    pointer_ = {x, y};
+    QMetaObject::invokeMethod(&context_, [this, at = pointer_] { pointer_moved_(at); }, Qt::QueuedConnection);
+  };
+  handlers.button = [this, replaying = surface.get()](int button, bool down) {
+    if (down) replaying->Pressed(button, pointer_);
+    QMetaObject::invokeMethod(&context_, [this, button, down] { OnSurfaceButton(button, down); },
+                              Qt::QueuedConnection);
+  };
+  std::unique_ptr<FormOverlay> overlay = FormOverlay::Create(connection_, form, layout, look.key, std::move(handlers));
+  if (!overlay) return nullptr;  // no layer shell: the form's own window
+  surface->Attach(std::move(overlay));
+  return surface;
 }
 
 }  // namespace vornick::wayland

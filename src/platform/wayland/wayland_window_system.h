@@ -4,6 +4,8 @@
 // them (Wayland tells no program of clicks elsewhere).
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 
 #include "platform/qt/qt_window_system.h"
@@ -39,6 +41,8 @@ class WaylandWindowSystem final : public qt::QtWindowSystem {
   ClickPath& clicks_;
   std::function<void(Point)> pointer_moved_;
   SurfaceButtons* buttons_ = nullptr;  // the watch, owned by its caller
+  Point pointer_;                      // where the overlay's surfaces last saw it
+  QObject context_;                    // of the calls queued to the program
 };
 
 }  // namespace vornick::wayland
