@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -120,6 +121,8 @@ class CaptureOverlayTest : public ::testing::Test {
  protected:
   // One session for the suite: a white window over each output, tiled by sway.
   static void SetUpTestSuite() {
+    // It places windows, moves the pointer and takes screenshots through sway's own means.
+    if (std::getenv("SWAYSOCK") == nullptr) GTEST_SKIP() << "places, points and photographs through sway";
     connection_ = CompositorConnection::Open();
     ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
     clicks_ = VirtualPointerClicks::Create(*connection_);
@@ -150,6 +153,7 @@ class CaptureOverlayTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    if (!connection_) GTEST_SKIP() << "the suite's session was not set up";
     form_ = std::make_unique<qt::QtForm>(CaptureFormSpec());
     LayerShellOverlay::Handlers handlers;
     handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) { pointer_ = QPoint(x, y); };
