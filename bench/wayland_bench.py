@@ -59,10 +59,16 @@ class Recorder:
         wait_until(lambda: window_content(RECORDER_APP_ID), 30, "the recorder's window")
         # Floating at a fixed place, clear of vornick's window (which floats in the middle of the output):
         # tiled, it would shrink when vornick comes.
-        subprocess.run(["swaymsg", f"[app_id={RECORDER_APP_ID}] floating enable, resize set 360 360, "
-                        "move position 10 10"], check=True, capture_output=True)
-        self.box = wait_until(lambda: (lambda b: b if b and b[2:] == (360, 360) else None)(
-            window_content(RECORDER_APP_ID)), 30, "the recorder in its place")
+        # Asked again until it holds: a window that has only just shown may still commit its first size.
+        def placed():
+            box = window_content(RECORDER_APP_ID)
+            if box == (10, 10, 360, 360):
+                return box
+            subprocess.run(["swaymsg", f"[app_id={RECORDER_APP_ID}] floating enable, resize set 360 360, "
+                            "move position 10 10"], check=True, capture_output=True)
+            time.sleep(0.3)
+            return None
+        self.box = wait_until(placed, 30, "the recorder in its place")
 
     def points(self, count):
         """Points inside the recorder's window."""

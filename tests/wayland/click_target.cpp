@@ -167,7 +167,12 @@ void ClickTarget::Show(std::int32_t width, std::int32_t height) {
 }
 
 void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
-  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0 || pointer_) return;
+  // A pointer that went with its last device is inert: a new device needs a new one.
+  if ((capabilities & WL_SEAT_CAPABILITY_POINTER) == 0) {
+    pointer_.reset();
+    return;
+  }
+  if (pointer_) return;
   pointer_ = Own(wl_seat_get_pointer(seat_.get()), wl_pointer_destroy);
   static const wl_pointer_listener kPointer = {
       [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
