@@ -3,42 +3,18 @@
 // keyboard and a program that holds Alt+A.
 #pragma once
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 
 #include "platform/linux/x11_display.h"
+#include "qt/qt_event_loop.h"
 #include "platform/linux/xlib.h"
 
 namespace vornick::x11::testing {
 
-// Dispatches Qt events until `done` holds; false when it still does not
-// after `limit_ms` (a hang guard, not a measurement).
-inline bool DispatchUntil(const std::function<bool()>& done, int limit_ms = 5000) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer wake;  // processEvents below sleeps until something happens
-  wake.start(5);
-  while (!done()) {
-    if (elapsed.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
-// Runs `body` inside QCoreApplication::exec(), as the program's handlers run,
-// and returns when it is done. A quit inside `body` ends exec() too.
-inline void RunInsideMainLoop(const std::function<void()>& body) {
-  QObject context;
-  QTimer::singleShot(0, &context, [&] {
-    body();
-    QCoreApplication::exit(0);
-  });
-  QCoreApplication::exec();
-}
+using qt::testing::DispatchUntil;
+using qt::testing::RunInsideMainLoop;
 
 // Keys sent with XTest from a connection of the test, as another program would.
 class Keyboard {

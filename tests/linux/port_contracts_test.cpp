@@ -84,41 +84,13 @@ class PointerMapping {
   int count_ = 0;
 };
 
-class X11InputHarness {
+class X11InputHarness : public qt::testing::QtLoopHarness {
  public:
   // Qt reports the button events of clicks that arrive before it reads them
   // at the pointer's later places: the target cannot tell quick clicks apart.
   static constexpr bool kTargetTellsQuickClicksApart = false;
 
-  X11InputHarness() {
-    main_window_->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  ~X11InputHarness() { delete main_window_.data(); }
-
   Input& input() { return input_; }
-  std::int64_t NowNs() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  void Post(std::function<void()> fn) { QTimer::singleShot(0, &context_, std::move(fn)); }
-  void After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &context_, std::move(fn)); }
-  void Every(int ms, std::function<void()> fn) {
-    auto* timer = new QTimer(&context_);
-    QObject::connect(timer, &QTimer::timeout, std::move(fn));
-    timer->start(ms);
-  }
-  // The main window is shown and closed as the user closes it; Qt then
-  // quits on its last window.
-  void CloseProgramSoon() {
-    main_window_->show();
-    QTimer::singleShot(20, main_window_.data(), [this] { main_window_->close(); });
-  }
-  void InsideMainLoop(const std::function<void()>& body) {
-    QTimer::singleShot(20000, &context_, [] { QCoreApplication::quit(); });  // ends a wait that never wakes
-    x11::testing::RunInsideMainLoop(body);
-  }
-  bool DispatchUntil(const std::function<bool()>& done) { return x11::testing::DispatchUntil(done); }
 
   ScreenPoint OnTarget(int x, int y) {
     if (!target_) {
@@ -146,9 +118,7 @@ class X11InputHarness {
   void PressAltA() { keyboard_.Chord({XK_Alt_L, XK_a}); }
 
  private:
-  QObject context_;
-  QPointer<QWidget> main_window_{new QWidget};
-  x11::X11Input input_{[this] { return !main_window_.isNull(); }};
+  x11::X11Input input_{[this] { return MainWindowAlive(); }};
   std::unique_ptr<ClickTarget> target_;
   Keyboard keyboard_;
 };

@@ -28,6 +28,7 @@
 #include "platform/control_names.h"
 #include "platform/wayland/compositor_connection.h"
 #include "platform/wayland/virtual_pointer_clicks.h"
+#include "qt/qt_event_loop.h"
 #include "sway_ipc.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -43,19 +44,8 @@ const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 
-// Runs Qt's loop, where the program's connection reads its events, until `done` holds; false when it
-// never does (a hang guard).
-bool DispatchUntil(const std::function<bool()>& done, int limit_ms = 10000) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer wake;  // processEvents below sleeps until something happens
-  wake.start(20);
-  while (!done()) {
-    if (elapsed.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
+// Qt's loop, where the program's connection reads its events.
+bool DispatchUntil(const std::function<bool()>& done) { return qt::testing::DispatchUntil(done, 10000); }
 
 // What the compositor shows on an output, in its own pixels.
 QImage Screenshot(const char* output) {

@@ -5,19 +5,12 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <QWidget>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <memory>
-#include <thread>
 
 #include "click_target.h"
 #include "contracts/input_contract.h"
@@ -25,6 +18,7 @@
 #include "platform/wayland/compositor_connection.h"
 #include "platform/wayland/click_path.h"
 #include "platform/wayland/wayland_input.h"
+#include "qt/qt_event_loop.h"
 #include "sway_ipc.h"
 
 namespace vornick::contracts {
@@ -37,59 +31,20 @@ using wayland::testing::ReceivedButton;
 // sway when SWAYSOCK names its socket, else KWin.
 bool InSway() { return std::getenv("SWAYSOCK") != nullptr; }
 
-bool DispatchFor(const std::function<bool()>& done, int limit_ms) {
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer wake;  // processEvents below sleeps until something happens
-  wake.start(10);
-  while (!done()) {
-    if (elapsed.elapsed() > limit_ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
-class WaylandInputHarness {
+class WaylandInputHarness : public qt::testing::QtLoopHarness {
  public:
   // Each press is read on the target's own thread with its place: quick clicks stay apart.
   static constexpr bool kTargetTellsQuickClicksApart = true;
 
   WaylandInputHarness() {
-    main_window_->setAttribute(Qt::WA_DeleteOnClose);
     EXPECT_TRUE(stop_folder_.isValid());
     EXPECT_TRUE(input_.AcceptStopRequests(stop_folder_.path().toStdString()));
   }
   ~WaylandInputHarness() {
     for (auto& stop : stops_) stop.wait();
-    delete main_window_.data();
   }
 
   Input& input() { return input_; }
-  std::int64_t NowNs() const {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-  }
-  void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-  void Post(std::function<void()> fn) { QTimer::singleShot(0, &context_, std::move(fn)); }
-  void After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, &context_, std::move(fn)); }
-  void Every(int ms, std::function<void()> fn) {
-    auto* timer = new QTimer(&context_);
-    QObject::connect(timer, &QTimer::timeout, std::move(fn));
-    timer->start(ms);
-  }
-  void CloseProgramSoon() {
-    main_window_->show();
-    QTimer::singleShot(20, main_window_.data(), [this] { main_window_->close(); });
-  }
-  void InsideMainLoop(const std::function<void()>& body) {
-    QTimer::singleShot(20000, &context_, [] { QCoreApplication::quit(); });  // ends a wait that never wakes
-    QTimer::singleShot(0, &context_, [&] {
-      body();
-      QCoreApplication::quit();
-    });
-    QCoreApplication::exec();
-  }
-  bool DispatchUntil(const std::function<bool()>& done) { return DispatchFor(done, 10000); }
 
   ScreenPoint OnTarget(int x, int y) {
     if (!target_) {
@@ -98,7 +53,7 @@ class WaylandInputHarness {
       EXPECT_TRUE(target_->ok() && target_->WaitForPointer());
       for (const LayoutRect& output : connection_->Outputs())
         if (output.x == 0 && output.y == 0) content_ = output;
-      EXPECT_TRUE(DispatchFor(
+      EXPECT_TRUE(qt::testing::DispatchUntil(
           [&] {
             const auto [width, height] = target_->ShownSize();
             return width == content_.width && height == content_.height;
@@ -107,7 +62,7 @@ class WaylandInputHarness {
           << "the target never went full screen";
       // KWin shows a window a moment after its first full-screen frame: a click that reaches it says it is there.
       std::size_t arrived = 0;
-      EXPECT_TRUE(DispatchFor(
+      EXPECT_TRUE(qt::testing::DispatchUntil(
           [&] {
             clicks_->Click(content_.x + 1, content_.y + 1, ClickKind::LeftSingle);
             arrived = target_->Take(2, 200).size();
@@ -157,12 +112,10 @@ class WaylandInputHarness {
                             content_.y + static_cast<std::int32_t>(std::lround(e.y))}});
   }
 
-  QObject context_;
-  QPointer<QWidget> main_window_{new QWidget};
   QTemporaryDir stop_folder_;
   std::unique_ptr<wayland::CompositorConnection> connection_ = wayland::CompositorConnection::Open();
   std::unique_ptr<wayland::ClickPath> clicks_ = connection_ ? wayland::OpenClickPath(*connection_) : nullptr;
-  wayland::WaylandInput input_{RequireClicks(), [this] { return !main_window_.isNull(); }};
+  wayland::WaylandInput input_{RequireClicks(), [this] { return MainWindowAlive(); }};
   std::unique_ptr<ClickTarget> target_;
   LayoutRect content_;
   std::vector<ButtonEvent> received_;
