@@ -18,26 +18,13 @@ ShapedOverlay::ShapedOverlay(qt::QtForm& form, const WindowSpec& layout, Overlay
   }
   handlers.exposed = [this](const QRegion& lost) { PutAgain(lost); };
   window_ = std::make_unique<X11OverlayWindow>(look.click_through, std::move(handlers));
-  Schedule();  // the first drawing maps the window
+  update_.Request();  // the first drawing maps the window
 }
 
 ShapedOverlay::~ShapedOverlay() { Release(); }
 
 void ShapedOverlay::Changed() {
-  if (window_) Schedule();
-}
-
-void ShapedOverlay::Schedule() {
-  if (scheduled_) return;
-  scheduled_ = true;
-  // This object is the context: the call goes with it.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        scheduled_ = false;
-        Update();
-      },
-      Qt::QueuedConnection);
+  if (window_) update_.Request();
 }
 
 void ShapedOverlay::Update() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/linux/x11_overlay_window.h"
+#include "platform/qt/coalesced_call.h"
 #include "platform/qt/overlay_scene.h"
 #include "platform/qt/qt_form.h"
 #include "platform/qt/qt_window_system.h"
@@ -40,7 +41,6 @@ class ShapedOverlay final : public QObject, public qt::OverlaySurface {
   const QRegion& shape() const { return shape_; }
 
  private:
-  void Schedule();
   void Update();
   void PutAgain(const QRegion& lost);
 
@@ -48,7 +48,7 @@ class ShapedOverlay final : public QObject, public qt::OverlaySurface {
   qt::OverlayScene scene_;
   std::unique_ptr<X11OverlayWindow> window_;
   QRegion shape_;
-  bool scheduled_ = false;
+  qt::CoalescedCall update_{[this] { Update(); }};
 };
 
 }  // namespace vornick::x11

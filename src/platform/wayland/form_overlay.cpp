@@ -30,16 +30,7 @@ FormOverlay::FormOverlay(qt::QtForm& form, const WindowSpec& layout, Colour key)
 FormOverlay::~FormOverlay() { Release(); }
 
 void FormOverlay::Changed() {
-  if (!surfaces_ || scheduled_) return;
-  scheduled_ = true;
-  // This object is the context: the call goes with it.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        scheduled_ = false;
-        Update();
-      },
-      Qt::QueuedConnection);
+  if (surfaces_) update_.Request();
 }
 
 void FormOverlay::Update() {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/form_description.h"
+#include "platform/qt/coalesced_call.h"
 #include "platform/qt/overlay_scene.h"
 #include "platform/qt/qt_form.h"
 #include "platform/wayland/layer_shell_overlay.h"
@@ -49,7 +50,7 @@ class FormOverlay final : public QObject {
   qt::QtForm& form_;
   qt::OverlayScene scene_;
   std::unique_ptr<LayerShellOverlay> surfaces_;
-  bool scheduled_ = false;
+  qt::CoalescedCall update_{[this] { Update(); }};
 };
 
 }  // namespace vornick::wayland
