@@ -3,7 +3,8 @@
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 # Only the program is built for the package: cpack builds `all` first, so the tests leave it.
-foreach(test_target unit_tests linux_tests click_recorder bare_qt_window)
+foreach(test_target unit_tests linux_tests wayland_tests click_recorder bare_qt_window bare_wait wayland_click_recorder
+                    wayland_pointer)
   if(TARGET ${test_target})
     set_target_properties(${test_target} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
