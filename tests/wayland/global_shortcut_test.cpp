@@ -92,10 +92,7 @@ class PrivateBus {
 class GlobalShortcutTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(bus_.connection().isConnected()) << "no D-Bus daemon of the test's own"; }
-  void TearDown() override {
-    portal_.kill();
-    portal_.waitForFinished();
-  }
+  void TearDown() override { StopPortal(); }
 
   // Starts the mock portal with `options` (see mock_portal.py) and waits until it owns the portal's name.
   void StartPortal(const QStringList& options) {
@@ -104,6 +101,11 @@ class GlobalShortcutTest : public testing::Test {
     portal_.start("/usr/bin/python3", QStringList{VORNICK_MOCK_PORTAL, "--address", bus_.address()} + options);
     ASSERT_TRUE(portal_.waitForReadyRead(10000)) << "the mock portal did not start";
     ASSERT_EQ(portal_.readLine().trimmed(), "ready");
+  }
+
+  void StopPortal() {
+    portal_.kill();
+    portal_.waitForFinished();
   }
 
   std::unique_ptr<GlobalShortcut> BindAltA(std::function<void()> activated, int timeout_ms = kPatientMs) {
@@ -139,9 +141,8 @@ class GlobalShortcutTest : public testing::Test {
   QString SessionOfTokens(const QJsonArray& calls) {
     QString sender = bus_.connection().baseService().mid(1);
     sender.replace('.', '_');
-    const QString token =
-        CallsOf(calls, "CreateSession").at(0).toObject().value("options").toObject().value("session_handle_token").toString();
-    return QString("%1/session/%2/%3").arg(kPortalPath, sender, token);
+    const QJsonObject options = CallsOf(calls, "CreateSession")[0].toObject()["options"].toObject();
+    return QString("%1/session/%2/%3").arg(kPortalPath, sender, options["session_handle_token"].toString());
   }
 
   PrivateBus bus_;
@@ -188,7 +189,7 @@ TEST_F(GlobalShortcutTest, HoldsTheTriggerThePortalGivesAndClosesItsSessionWhenG
     const QJsonArray closes = CallsOf(Calls(), "Close");
     ASSERT_EQ(closes.size(), 1);
     EXPECT_EQ(closes[0].toObject()["session"].toString(), session);
-    TearDown();
+    StopPortal();
   }
 }
 
@@ -221,7 +222,7 @@ TEST_F(GlobalShortcutTest, NothingWhereThePortalGivesNoTriggerOrDoesNotAnswer) {
     } else {
       EXPECT_TRUE(closes.isEmpty());
     }
-    TearDown();
+    StopPortal();
   }
 }
 

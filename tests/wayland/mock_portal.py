@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A GlobalShortcuts portal of the tests on the bus at --address: it answers as its options say and
-records every call it gets. Its own interface on the portal's object, org.vornick.MockPortal, returns the record as
-JSON (Calls) and raises Activated for a session and shortcut (Activate). Prints "ready" once it owns
-the portal's name."""
+records every call it gets. Its own interface on the portal's object, org.vornick.MockPortal, returns
+that record as JSON (Calls) and raises Activated for a session and shortcut (Activate). Prints "ready"
+once it owns the portal's name."""
 import argparse
 import json
 

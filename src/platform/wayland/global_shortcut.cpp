@@ -65,7 +65,9 @@ class PortalSignals : public QObject {
   PortalSignals(const PortalSignals&) = delete;
   PortalSignals& operator=(const PortalSignals&) = delete;
   ~PortalSignals() override {
-    for (const Subscription& s : subscriptions_) bus_.disconnect(portal::kService, s.path, s.interface, s.name, this, s.slot);
+    for (const Subscription& s : subscriptions_) {
+      bus_.disconnect(portal::kService, s.path, s.interface, s.name, this, s.slot);
+    }
   }
 
   // Request.Response at `path`.
@@ -222,18 +224,17 @@ std::string PortalTrigger(Hotkey keys) {
   return trigger;
 }
 
-std::unique_ptr<GlobalShortcut> GlobalShortcut::Bind(const std::string& id, const std::string& description,
-                                                     Hotkey keys, std::function<void()> activated, int timeout_ms,
+std::unique_ptr<GlobalShortcut> GlobalShortcut::Bind(const std::string& id, const std::string& description, Hotkey keys,
+                                                     std::function<void()> activated, int timeout_ms,
                                                      QDBusConnection bus) {
   if (!bus.isConnected()) return nullptr;
   qDBusRegisterMetaType<portal::Shortcut>();
   qDBusRegisterMetaType<QList<portal::Shortcut>>();
   const QDeadlineTimer deadline(timeout_ms);
   const QString shortcut_id = QString::fromStdString(id);
-  const QList<portal::Shortcut> shortcuts = {
-      {shortcut_id,
-       {{"description", QString::fromStdString(description)},
-        {"preferred_trigger", QString::fromStdString(PortalTrigger(keys))}}}};
+  const QList<portal::Shortcut> shortcuts = {{shortcut_id,
+                                              {{"description", QString::fromStdString(description)},
+                                               {"preferred_trigger", QString::fromStdString(PortalTrigger(keys))}}}};
 
   SessionGuard session(bus);
   const QString create_token = NewToken();
