@@ -163,7 +163,7 @@ std::optional<Answer> Ask(QDBusConnection& bus, const QString& method, const QVa
       failed = true;
       loop.quit();
     } else if (handle.value().path() != request) {
-      listener.ListenForResponse(handle.value().path());  // portals before 0.9 chose the path themselves
+      listener.ListenForResponse(handle.value().path());  // a portal that ignored the token
     }
   });
   QTimer::singleShot(wait_ms, &loop, &QEventLoop::quit);
