@@ -5,6 +5,8 @@ pkg_check_modules(WAYLAND_CLIENT REQUIRED IMPORTED_TARGET wayland-client)
 pkg_get_variable(WAYLAND_SCANNER wayland-scanner wayland_scanner)
 pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 find_package(PlasmaWaylandProtocols QUIET)
+# The desktop's portals (Alt+A through GlobalShortcuts) are reached over D-Bus.
+find_package(Qt6 REQUIRED COMPONENTS DBus)
 if(NOT WAYLAND_SCANNER OR NOT WAYLAND_PROTOCOLS_DIR OR NOT PLASMA_WAYLAND_PROTOCOLS_DIR)
   message(FATAL_ERROR
     "the Wayland side needs libwayland-dev, wayland-protocols and plasma-wayland-protocols (scripts/setup installs them)")
@@ -42,7 +44,7 @@ file(GLOB VORNICK_WAYLAND_SOURCES CONFIGURE_DEPENDS src/platform/wayland/*.cpp s
 vornick_adapter_root(wayland qt)
 add_library(vornick_wayland STATIC ${VORNICK_WAYLAND_SOURCES})
 target_include_directories(vornick_wayland PUBLIC ${VORNICK_WAYLAND_ROOT})
-target_link_libraries(vornick_wayland PUBLIC vornick_qt vornick_wayland_protocols)
+target_link_libraries(vornick_wayland PUBLIC vornick_qt vornick_wayland_protocols Qt6::DBus)
 
 vornick_layer_probe(vornick_wayland platform/wayland/compositor_connection.h SEES)
 vornick_layer_probe(vornick_wayland platform/qt/qt_form.h SEES)
@@ -58,7 +60,9 @@ target_link_libraries(vornick_native PRIVATE vornick_linux vornick_wayland)
 file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayland/*.h)
 add_executable(wayland_tests ${WAYLAND_TEST_SOURCES})
 target_include_directories(wayland_tests PRIVATE tests/wayland tests)
-target_link_libraries(wayland_tests PRIVATE vornick_wayland GTest::gtest GTest::gmock)
+target_link_libraries(wayland_tests PRIVATE vornick_wayland Qt6::Test GTest::gtest GTest::gmock)
+# The GlobalShortcuts portal the tests stand up on a bus of their own.
+target_compile_definitions(wayland_tests PRIVATE VORNICK_MOCK_PORTAL="${PROJECT_SOURCE_DIR}/tests/wayland/mock_portal.py")
 
 # The Wayland benchmarks' helpers (scripts/bench wayland): a window that records the clicks it receives,
 # and clicks through the compositor's click path.
