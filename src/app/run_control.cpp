@@ -5,7 +5,6 @@
 namespace vornick {
 namespace {
 
-constexpr Hotkey kEmergencyStopKeys{Hotkey::kAlt, 'A'};
 constexpr int kStopHandlerCalls = 10;
 
 }  // namespace

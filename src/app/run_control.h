@@ -4,8 +4,12 @@
 #include <cstdint>
 
 #include "engine/handler_context.h"
+#include "platform/input.h"
 
 namespace vornick {
+
+// The emergency stop's keys, Alt+A.
+inline constexpr Hotkey kEmergencyStopKeys{Hotkey::kAlt, 'A'};
 
 // Click handler of 启动: runs the table to its end. A Start pressed during a
 // run starts a second run nested inside the first one's wait.

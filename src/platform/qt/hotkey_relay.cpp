@@ -32,6 +32,13 @@ bool HotkeyRelay::Raise(std::int32_t identifier) {
   return true;
 }
 
+bool HotkeyRelay::RaiseEveryRegistered() {
+  const std::vector<std::int32_t> identifiers = identifiers_;  // a handler may register more
+  bool raised = false;
+  for (std::int32_t identifier : identifiers) raised = Raise(identifier) || raised;
+  return raised;
+}
+
 void HotkeyRelay::DispatchPendingStops() {
   if (stop_requests_ && main_window_alive_()) stop_requests_->DispatchPending();
 }
@@ -42,10 +49,7 @@ void HotkeyRelay::DispatchPendingStops() {
 // the whole sequence. Dropped unacknowledged when nothing was raised.
 void HotkeyRelay::OnStopRequest(StopRequest request) {
   stops_to_acknowledge_.push_back(std::move(request));
-  const std::vector<std::int32_t> identifiers = identifiers_;  // a handler may register more
-  bool raised = false;
-  for (std::int32_t identifier : identifiers) raised = Raise(identifier) || raised;
-  if (raised)
+  if (RaiseEveryRegistered())
     AcknowledgeStops();
   else
     stops_to_acknowledge_.pop_back();  // nothing ran in between: the last one is this one

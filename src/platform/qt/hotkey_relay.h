@@ -36,6 +36,9 @@ class HotkeyRelay {
 
   // A press of the registration `identifier`; true when it was raised.
   bool Raise(std::int32_t identifier);
+  // A press of every registered combination (the one key the desktop holds
+  // for the program); true when one was raised.
+  bool RaiseEveryRegistered();
 
   // Takes the stop requests that are waiting, without blocking.
   void DispatchPendingStops();

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QList>
+#include <QCoreApplication>
 #include <QObject>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -285,6 +286,11 @@ GlobalShortcut::GlobalShortcut(QDBusConnection bus, QString session, QString id,
 GlobalShortcut::~GlobalShortcut() {
   signals_.reset();
   if (!session_.isEmpty()) CloseSession(bus_, session_);
+}
+
+void GlobalShortcut::DispatchPending() {
+  // The bus's signals reach their receiver as posted calls.
+  QCoreApplication::sendPostedEvents(signals_.get(), QEvent::MetaCall);
 }
 
 }  // namespace vornick::wayland

@@ -37,6 +37,10 @@ class GlobalShortcut {
   // How the desktop describes the trigger it gave (its "trigger_description").
   const std::string& trigger() const { return trigger_; }
 
+  // Calls `activated` for the presses already read from the bus, and does
+  // nothing else: a run without delays checks this before every click.
+  void DispatchPending();
+
  private:
   GlobalShortcut(QDBusConnection bus, QString session, QString id, std::string trigger,
                  std::function<void()> activated);

@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/main_form.h"
+#include "app/run_control.h"
 #include "app/startup.h"
 #include "platform/qt/posix_files.h"
 #include "platform/qt/qt_form.h"
@@ -19,12 +20,13 @@ int RunProgram(QApplication& app, CompositorConnection& connection, ClickPath& c
   windows.AttachMainWindow(form.window());
   // Before the stop's registration: it counts on them.
   input.AcceptStopRequests();
+  const bool held_by_desktop = input.HoldThroughDesktop(kEmergencyStopKeys);
   qt::PosixFiles files;
   App program(form, input, windows, files);
   form.SetSink(&program);
   input.SetEventSink(&program);  // a stop request raises 标签4's Feedback on it
   form.RaiseCreated();
-  OnStartedWithoutDesktopShortcut(form);
+  if (!held_by_desktop) OnStartedWithoutDesktopShortcut(form);
   form.Show();
   const int status = app.exec();
   form.SetSink(nullptr);  // the application goes first

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/wayland/click_path.h"
+#include "platform/wayland/global_shortcut.h"
 
 namespace vornick::wayland {
 
@@ -11,6 +12,15 @@ WaylandInput::WaylandInput(ClickPath& clicks, std::function<bool()> main_window_
       main_window_alive_(std::move(main_window_alive)),
       wait_(main_window_alive_),
       relay_(main_window_alive_) {}
+
+WaylandInput::~WaylandInput() = default;
+
+bool WaylandInput::HoldThroughDesktop(Hotkey keys) {
+  desktop_shortcut_ = GlobalShortcut::Bind("emergency-stop", "急停：停止运行", keys,
+                                           [this] { relay_.RaiseEveryRegistered(); });
+  desktop_keys_ = keys;
+  return desktop_shortcut_ != nullptr;
+}
 
 void WaylandInput::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const std::int64_t now = qt::PacedWait::Now();
@@ -29,10 +39,15 @@ bool WaylandInput::PacedDelay(std::int32_t ms) {
   return wait_.Until(deadline);
 }
 
-void WaylandInput::HandlePendingHotkey() { relay_.DispatchPendingStops(); }
+void WaylandInput::HandlePendingHotkey() {
+  if (!main_window_alive_()) return;
+  if (desktop_shortcut_) desktop_shortcut_->DispatchPending();
+  relay_.DispatchPendingStops();
+}
 
-bool WaylandInput::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey) {
-  if (!relay_.AcceptingStopRequests()) return false;
+bool WaylandInput::RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) {
+  const bool held_by_desktop = desktop_shortcut_ && keys == desktop_keys_;
+  if (!held_by_desktop && !relay_.AcceptingStopRequests()) return false;
   relay_.Registered(identifier, feedback_control);
   return true;
 }

@@ -1,12 +1,15 @@
 // The Input port on a Wayland compositor: clicks through the compositor's
 // click path on the program's own connection, paced waits inside Qt's event
-// loop, and the emergency stop from `vornick --stop` (Wayland lets no
-// program watch keys it has not been given). Wayland tells no program where
-// the pointer is: the capture overlay's surfaces report it while they are up.
+// loop, and the emergency stop through the desktop's GlobalShortcuts portal
+// where it holds the keys for the program, and from `vornick --stop`
+// (Wayland lets no program watch keys itself). Wayland tells no program
+// where the pointer is: the capture overlay's surfaces report it while they
+// are up.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +23,7 @@
 namespace vornick::wayland {
 
 class ClickPath;
+class GlobalShortcut;
 
 class WaylandInput final : public Input {
  public:
@@ -29,12 +33,18 @@ class WaylandInput final : public Input {
   WaylandInput(ClickPath& clicks, std::function<bool()> main_window_alive);
   WaylandInput(const WaylandInput&) = delete;
   WaylandInput& operator=(const WaylandInput&) = delete;
+  ~WaylandInput() override;
 
   // Where the stop's presses are raised; nullptr drops them.
   void SetEventSink(EventSink* sink) { relay_.SetEventSink(sink); }
   // Takes stop requests from `vornick --stop` (in `folder`, the user's when
   // empty). False when no socket could be set up.
   bool AcceptStopRequests(std::string folder = {}) { return relay_.AcceptStopRequests(std::move(folder)); }
+  // Asks the desktop to hold `keys` for the program (before they are
+  // registered); waits for its answer, at most a few seconds. False when it
+  // does not: then only `vornick --stop` stops a run.
+  bool HoldThroughDesktop(Hotkey keys);
+
   // The pointer as a surface of the program last saw it, in global layout
   // coordinates.
   void PointerAt(Point p) { pointer_ = p; }
@@ -44,8 +54,9 @@ class WaylandInput final : public Input {
   void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
-  // Takes the registration for stop requests: the keys themselves are the
-  // user's to bind to `vornick --stop` in the desktop's settings.
+  // Takes the registration for stop requests, and for the desktop's
+  // shortcut when it holds these keys; otherwise the keys are the user's to
+  // bind to `vornick --stop` in the desktop's settings.
   bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
 
  private:
@@ -55,6 +66,8 @@ class WaylandInput final : public Input {
   DelaySchedule schedule_;
   qt::PacedWait wait_;
   qt::HotkeyRelay relay_;
+  std::unique_ptr<GlobalShortcut> desktop_shortcut_;
+  Hotkey desktop_keys_;
   Point pointer_;
 };
 
