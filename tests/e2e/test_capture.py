@@ -16,6 +16,10 @@ COORDINATES = [f"{axis}坐标{row}" for row in range(1, 11) for axis in "XY"]
 
 
 class CaptureTestCase(VornickTestCase):
+    def setUp(self):
+        super().setUp()
+        self.needs("capture overlay")
+
     def open_overlay(self, app):
         """Clicks the crosshair picture; returns the main window's place once the overlay is up and the main
         window has made way for it."""

@@ -9,6 +9,10 @@ from harness import VornickTestCase
 
 
 class ClickTargetTest(VornickTestCase):
+    def setUp(self):
+        super().setUp()
+        self.needs("X display")
+
     def test_records_real_clicks_with_button_and_place_in_order(self):
         target = self.start_click_target(box=(20, 30, 300, 200))
         clicks = [((50, 60), 1), ((120, 80), 3), ((200, 150), 1), ((298, 198), 3)]

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 #include "xdg-shell-client-protocol.h"
 
@@ -22,7 +23,8 @@ constexpr std::int32_t kDefaultWidth = 400, kDefaultHeight = 300;
 
 }  // namespace
 
-ClickTarget::ClickTarget(const std::string& app_id) : app_id_(app_id) {
+ClickTarget::ClickTarget(const std::string& app_id, Listener listener)
+    : app_id_(app_id), listener_(std::move(listener)) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return;
   display_ = Own(display, wl_display_disconnect);
@@ -145,8 +147,8 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
         Self(data)->pointer_x_ = wl_fixed_to_double(x);
         Self(data)->pointer_y_ = wl_fixed_to_double(y);
       },
-      [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
-        Self(data)->OnButton(button, state);
+      [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time_ms, std::uint32_t button, std::uint32_t state) {
+        Self(data)->OnButton(time_ms, button, state);
       },
       [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
       nullptr,
@@ -160,9 +162,11 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
   changed_.notify_all();
 }
 
-void ClickTarget::OnButton(std::uint32_t button, std::uint32_t state) {
+void ClickTarget::OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state) {
+  const ReceivedButton received{button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_};
+  if (listener_) listener_(received, time_ms);
   std::lock_guard lock(mutex_);
-  received_.push_back({button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_});
+  received_.push_back(received);
   changed_.notify_all();
 }
 

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -44,8 +45,12 @@ struct ReceivedButton {
 
 class ClickTarget {
  public:
+  // Told of each event as it arrives, with the compositor's time of it (ms),
+  // on the thread that reads them.
+  using Listener = std::function<void(const ReceivedButton&, std::uint32_t time_ms)>;
+
   // Opens the toplevel; check ok() before use.
-  explicit ClickTarget(const std::string& app_id);
+  explicit ClickTarget(const std::string& app_id, Listener listener = {});
   ClickTarget(const ClickTarget&) = delete;
   ClickTarget& operator=(const ClickTarget&) = delete;
   ~ClickTarget();
@@ -67,10 +72,11 @@ class ClickTarget {
   void OnGlobal(wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version);
   void OnConfigure(std::uint32_t serial);
   void OnCapabilities(std::uint32_t capabilities);
-  void OnButton(std::uint32_t button, std::uint32_t state);
+  void OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state);
   void Show(std::int32_t width, std::int32_t height);
 
   std::string app_id_;
+  Listener listener_;
   bool ok_ = false;
   WaylandHandle<wl_display> display_;
   WaylandHandle<wl_registry> registry_;
