@@ -219,7 +219,7 @@ class ClickTarget(driver.ClickTarget, Program):
     def wait_ready(self, timeout=WINDOW_TIMEOUT):
         def ready():
             if not self.running():
-                raise AssertionError(f"click_target.py exited with {self.process.returncode}:\n{self.log()}")
+                raise AssertionError(f"{self.name} exited with {self.process.returncode}:\n{self.log()}")
             return self.events_path.exists() and self.events_path.read_text().startswith('"ready"')
         wait_until(ready, timeout, "the click target's window")
 

@@ -298,6 +298,8 @@ class TestCase(linux_driver.TestCase):
         "window placement": "a Wayland client cannot place its window; sway floats a fixed-size window in the "
                             "middle of its output and draws no frame here",
         "keep on top": "Wayland has no request to keep a window above others",
+        "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
+                                      "be brought back), and a hidden window has no close button",
         "capture overlay": "the overlay's layer-shell surfaces are not there yet on Wayland",
         "X display": "the harness's X11 mouse; wayland_pointer stands in for it (test_harness_wayland.py)",
     }

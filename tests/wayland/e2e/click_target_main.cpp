@@ -118,12 +118,24 @@ int main(int argc, char** argv) {
   const std::string place = "[app_id=" + app_id + "] floating enable, resize set " + std::to_string(box.width) + " " +
                             std::to_string(box.height) + ", move absolute position " + std::to_string(box.x) + " " +
                             std::to_string(box.y);
-  if (!vornick::wayland::testing::SwayCommand(place)) return Fail("sway refused to place the window");
+  // Asked again now and then: a resize that comes while sway still tiles the window is lost.
+  int polls = 0;
   const bool placed = WaitUntil([&] {
+    if (polls++ % 25 == 0 && !vornick::wayland::testing::SwayCommand(place)) return false;
     const auto content = vornick::wayland::testing::SwayWindowContent(app_id);
     return content && *content == box && target.ShownSize() == std::pair{box.width, box.height};
   });
-  if (!placed) return Fail("the window did not come to its place and size");
+  if (!placed) {
+    const auto content = vornick::wayland::testing::SwayWindowContent(app_id);
+    const auto [width, height] = target.ShownSize();
+    std::fprintf(stderr, "wayland_click_target: sway shows it %s, its buffer is %dx%d\n",
+                 content ? (std::to_string(content->width) + "x" + std::to_string(content->height) + " at " +
+                            std::to_string(content->x) + "," + std::to_string(content->y))
+                               .c_str()
+                         : "nowhere",
+                 width, height);
+    return Fail("the window did not come to its place and size");
+  }
   events.Ready();
 
   int signal = 0;
