@@ -112,10 +112,15 @@ class Pointer:
 MODIFIERS = {"alt": "alt", "ctrl": "ctrl", "shift": "shift", "super": "logo"}
 
 
+# wtype's keyboard is new each time: the focused window gets it (and the seat's keyboard, when it had none)
+# a moment after it appears, and keys sent before that are lost.
+KEYBOARD_SETTLES_MS = "200"
+
+
 def press_keys(*keys):
     """Key presses (xdotool names: alt+a, Escape, Return, Down) to the window that has the focus, through a
     virtual keyboard (wtype)."""
-    command = ["wtype"]
+    command = ["wtype", "-s", KEYBOARD_SETTLES_MS]
     for key in keys:
         *modifiers, name = key.split("+")
         for modifier in modifiers:
@@ -127,7 +132,7 @@ def press_keys(*keys):
 
 
 def type_text(text):
-    run_tool(["wtype", "-d", "20", text])
+    run_tool(["wtype", "-s", KEYBOARD_SETTLES_MS, "-d", "20", text])
 
 
 # ---------------------------------------------------------------------- programs
@@ -151,7 +156,12 @@ class ClickTarget(linux_driver.ClickTarget):
         # its events in that order.
         markers = len(self.presses(MIDDLE))
         self.pointer.click(*self.point(2, 2), button=MIDDLE)
-        return wait_until(lambda: self.presses(MIDDLE)[markers:], timeout, "the middle click to arrive")[0]
+        try:
+            return wait_until(lambda: self.presses(MIDDLE)[markers:], timeout, "the middle click to arrive")[0]
+        except HarnessError as e:
+            events = self.raw_events()
+            raise HarnessError(f"{e}; {len(events)} events came, the last {events[-1:]}; the target "
+                               f"{'runs' if self.running() else 'has ended'}: {self.log()}") from None
 
 
 class Vornick(linux_driver.Vornick):
@@ -307,7 +317,7 @@ class TestCase(linux_driver.TestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pointer = Pointer(ARTIFACTS_DIR / f"{cls.__name__}-pointer.log")
+        cls.pointer = Pointer(ARTIFACTS_DIR / "pointer" / f"{cls.__name__}.log")
         cls.addClassCleanup(cls.pointer.close)
 
     def park_pointer(self):

@@ -63,13 +63,26 @@ bool WaitUntil(Done done) {
   return true;
 }
 
-// Lines of the events file, written whole by one writer at a time.
+// Lines of the events file. The reading thread only queues them: a reader that falls behind a burst would
+// let the compositor's buffer for it fill, and the compositor then drops the connection.
 class EventsFile {
  public:
   explicit EventsFile(const char* path) : file_(std::fopen(path, "w"), std::fclose) {}
   bool ok() const { return file_ != nullptr; }
 
   void Ready() { Line("\"ready\"\n"); }
+
+  // Writes what has been queued.
+  void Flush() {
+    std::string lines;
+    {
+      std::lock_guard lock(mutex_);
+      lines.swap(queued_);
+    }
+    if (lines.empty()) return;
+    std::fputs(lines.c_str(), file_.get());
+    std::fflush(file_.get());
+  }
 
   void Event(const ReceivedButton& b, std::uint32_t time_ms, const LayoutRect& box) {
     timespec now{};
@@ -86,12 +99,12 @@ class EventsFile {
  private:
   void Line(const char* text) {
     std::lock_guard lock(mutex_);
-    std::fputs(text, file_.get());
-    std::fflush(file_.get());
+    queued_ += text;
   }
 
   std::unique_ptr<FILE, int (*)(FILE*)> file_;
   std::mutex mutex_;
+  std::string queued_;
 };
 
 }  // namespace
@@ -137,8 +150,10 @@ int main(int argc, char** argv) {
     return Fail("the window did not come to its place and size");
   }
   events.Ready();
+  events.Flush();
 
-  int signal = 0;
-  sigwait(&ending, &signal);
+  constexpr timespec kFlushEvery{0, 5'000'000};
+  while (sigtimedwait(&ending, nullptr, &kFlushEvery) < 0) events.Flush();
+  events.Flush();
   return 0;
 }
