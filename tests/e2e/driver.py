@@ -18,7 +18,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from desktop import HarnessError, mouse_move  # noqa: F401 (HarnessError: for the tests)
+from desktop import HarnessError, mouse_click, mouse_move  # noqa: F401 (HarnessError: for the tests)
 
 REPO = Path(__file__).resolve().parents[2]
 TITLE_PREFIX = "Vornick："
@@ -275,6 +275,11 @@ class VornickTestCase(unittest.TestCase):
 
     def park_pointer(self):
         mouse_move(1270, 1010)
+
+    def click_at(self, x, y, button=LEFT, count=1):
+        """A person's click at a point of the screen, count times 50 ms apart (2 makes a double click)."""
+        mouse_move(x, y)
+        mouse_click(button, count)
 
     def needs(self, feature):
         """Skips the test where the build's window system cannot do `feature` (a name in `lacks`)."""

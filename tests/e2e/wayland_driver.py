@@ -311,7 +311,9 @@ class TestCase(linux_driver.TestCase):
         "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
                                       "be brought back), and a hidden window has no close button",
         "capture overlay": "the overlay's layer-shell surfaces are not there yet on Wayland",
-        "X display": "the harness's X11 mouse; wayland_pointer stands in for it (test_harness_wayland.py)",
+        "exact window edges": "sway 1.7 takes an absolute pointer position as a fraction of the layout, and the "
+                              "pixel just past a window's edge can come back a hair inside it (230 as "
+                              "229.99999999999997)",
     }
 
     @classmethod
@@ -322,6 +324,9 @@ class TestCase(linux_driver.TestCase):
 
     def park_pointer(self):
         self.pointer.move(*PARKED_POINTER)
+
+    def click_at(self, x, y, button=LEFT, count=1):
+        self.pointer.click(x, y, button, count)
 
     def clock_ms(self):
         return monotonic_ms()
