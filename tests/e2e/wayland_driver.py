@@ -29,8 +29,9 @@ from driver import LEFT, MIDDLE, TITLE_PREFIX, WINDOW_TIMEOUT
 from linux_driver import BUILD_DIR, REPO, extents, vornick_path, wait_until
 
 ARTIFACTS_DIR = Path(os.environ.get("VORNICK_ARTIFACTS", REPO / "build" / "e2e-artifacts" / "wayland"))
-APP_ID = "vornick"
-# Where nothing is: below the main window (centred on HEADLESS-1) and right of every click target.
+# The output at the origin: windows open there, and screen.capture's screen is this one.
+MAIN_OUTPUT = "HEADLESS-1"
+# Where nothing is: below the main window (centred on the main output) and right of every click target.
 PARKED_POINTER = (1270, 790)
 
 
@@ -324,6 +325,8 @@ class TestCase(linux_driver.TestCase):
 
     def park_pointer(self):
         self.pointer.move(*PARKED_POINTER)
+        # sway opens a window on the output that has the focus, which a click elsewhere moves.
+        swaymsg("focus", "output", MAIN_OUTPUT)
 
     def click_at(self, x, y, button=LEFT, count=1):
         self.pointer.click(x, y, button, count)
