@@ -276,6 +276,13 @@ class VornickTestCase(unittest.TestCase):
     def park_pointer(self):
         mouse_move(1270, 1010)
 
+    def move_pointer(self, x, y):
+        mouse_move(x, y)
+
+    def click(self, button=LEFT):
+        """A person's click where the pointer is."""
+        mouse_click(button)
+
     def click_at(self, x, y, button=LEFT, count=1):
         """A person's click at a point of the screen, count times 50 ms apart (2 makes a double click)."""
         mouse_move(x, y)

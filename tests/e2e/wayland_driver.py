@@ -87,6 +87,7 @@ class Pointer:
                                         stdout=subprocess.PIPE, stderr=self._log, text=True)
         if self.process.stdout.readline().strip() != "ready":
             raise HarnessError(f"wayland_pointer did not start (exit code {self.process.wait(10)}, see {log_path})")
+        self.at = (0, 0)
 
     def _ask(self, line):
         self.process.stdin.write(line + "\n")
@@ -97,10 +98,12 @@ class Pointer:
 
     def move(self, x, y):
         self._ask(f"move {x} {y}")
+        self.at = (x, y)
 
     def click(self, x, y, button=LEFT, count=1):
         """Presses and releases a button at x, y, count times 50 ms apart (2 makes a double click)."""
         self._ask(f"click {x} {y} {button} {count}")
+        self.at = (x, y)
 
     def close(self):
         self.process.stdin.close()
@@ -292,8 +295,19 @@ class Vornick(linux_driver.Vornick):
             time.sleep(0.3)
         return Path(path)
 
+    # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
+    # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
+    # three (layer surfaces are not in sway's tree of windows: `swaymsg -t get_outputs` lists none either, so
+    # look at the pixels as linux_driver.wait_overlay_at does, over the output rather than X's work area),
+    # and "capture overlay" leaves `lacks`.
     def overlay_open(self):
-        raise HarnessError("the capture overlay's layer-shell surfaces are not in sway's tree of windows")
+        raise HarnessError("the driver cannot see the capture overlay yet")
+
+    def wait_overlay_at(self, x, y, shot):
+        raise HarnessError("the driver cannot see the capture overlay yet")
+
+    def escape_overlay(self):
+        self.press_keys("Escape")
 
 
 # ---------------------------------------------------------------------- test case
@@ -327,6 +341,12 @@ class TestCase(linux_driver.TestCase):
         self.pointer.move(*PARKED_POINTER)
         # sway opens a window on the output that has the focus, which a click elsewhere moves.
         swaymsg("focus", "output", MAIN_OUTPUT)
+
+    def move_pointer(self, x, y):
+        self.pointer.move(x, y)
+
+    def click(self, button=LEFT):
+        self.pointer.click(*self.pointer.at, button)
 
     def click_at(self, x, y, button=LEFT, count=1):
         self.pointer.click(x, y, button, count)
