@@ -31,7 +31,6 @@ class ClickTargetTest(VornickTestCase):
                          [("press", 1), ("release", 1)] * 2 + [("press", 3), ("release", 3)] * 2)
 
     def test_clicks_beside_the_target_are_not_recorded(self):
-        self.needs("exact window edges")
         target = self.start_click_target(box=(20, 30, 300, 200))
         for x, y in [(19, 100), (100, 29), (320, 100), (100, 230)]:
             self.click_at(x, y)

@@ -1,5 +1,6 @@
 """Runs as a Wayland client click at points of the compositor's global layout: on an output at scale 2 that
-lies left of and below the origin too, every kind lands at its exact point in the window there."""
+lies left of and below the origin too, every kind lands at its exact point in the window there; and a point
+on a window's first row or column is the window's, wherever it lies."""
 
 import unittest
 
@@ -32,6 +33,22 @@ class ScaledOutputTest(VornickTestCase):
         # In the window's own coordinates too: the target's place in the layout is where sway has it.
         self.assertEqual([(e["x"], e["y"]) for e in target.raw_events() if e["event"] == "press" and e["button"] != 2],
                          [point for point, kind, _ in rows.values() for _ in range(KINDS[kind][1])])
+
+
+class WindowEdgeTest(VornickTestCase):
+    def test_points_on_a_windows_first_row_and_column_land_in_it(self):
+        # sway takes the pointer's place as a fraction of the layout (here 1920 x 800 from -640, 0): at 325
+        # across and 29 down the fraction times the size comes out a hair below the whole number, which
+        # lies in the pixel before it unless the click aims inside the pixel.
+        target = self.start_click_target(box=(325, 29, 80, 60))  # above the main window
+        app = self.start_vornick()
+        rows = {1: ((0, 0), 0, "100"), 2: ((0, 30), 0, "100"), 3: ((30, 0), 0, "100")}
+        fill_table(app, target, rows, loop_count="1", end_delay="0")
+        app.click_control("启动")
+        self.assertEqual(app.wait_text("状态标签", ENDED), ENDED)
+        target.mark()
+        self.assertEqual([(e["x"], e["y"]) for e in target.raw_events() if e["event"] == "press" and e["button"] != 2],
+                         [point for point, _, _ in rows.values()])
 
 
 if __name__ == "__main__":

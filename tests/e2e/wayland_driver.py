@@ -326,9 +326,6 @@ class TestCase(linux_driver.TestCase):
         "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
                                       "be brought back), and a hidden window has no close button",
         "capture overlay": "the overlay's layer-shell surfaces are not there yet on Wayland",
-        "exact window edges": "sway 1.7 takes an absolute pointer position as a fraction of the layout, and the "
-                              "pixel just past a window's edge can come back a hair inside it (230 as "
-                              "229.99999999999997)",
     }
 
     @classmethod

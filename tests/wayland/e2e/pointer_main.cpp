@@ -10,7 +10,6 @@
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -19,13 +18,13 @@
 #include <thread>
 
 #include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/virtual_pointer_clicks.h"
 #include "platform/wayland/wayland_handle.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 namespace {
 
 using vornick::wayland::CompositorConnection;
-using vornick::wayland::LayoutRect;
 
 std::uint32_t NowMs() {
   const auto since = std::chrono::steady_clock::now().time_since_epoch();
@@ -41,14 +40,10 @@ class Pointer {
                                        zwlr_virtual_pointer_v1_destroy)) {}
 
   bool Move(std::int32_t x, std::int32_t y) {
-    // A position is a fraction of the extent, which the compositor spreads over the whole layout.
-    const LayoutRect box = connection_.LayoutBox();
-    const auto along = [](std::int32_t at, std::int32_t origin, std::int32_t length) {
-      return static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{at} - origin, 0, length - 1));
-    };
-    zwlr_virtual_pointer_v1_motion_absolute(pointer_.get(), NowMs(), along(x, box.x, box.width),
-                                            along(y, box.y, box.height), static_cast<std::uint32_t>(box.width),
-                                            static_cast<std::uint32_t>(box.height));
+    const vornick::wayland::LayoutRect box = connection_.LayoutBox();
+    if (box.empty()) return false;
+    const auto at = vornick::wayland::AbsolutePositionOf(box, x, y);
+    zwlr_virtual_pointer_v1_motion_absolute(pointer_.get(), NowMs(), at.x, at.y, at.x_extent, at.y_extent);
     zwlr_virtual_pointer_v1_frame(pointer_.get());
     return connection_.Roundtrip();
   }
