@@ -7,6 +7,7 @@
 #include <wayland-client.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -172,17 +173,23 @@ void ClickTarget::OnButton(std::uint32_t time_ms, std::uint32_t button, std::uin
 
 void ClickTarget::Serve() {
   wl_display* d = display_.get();
+  // Said, because the events stop coming without it.
+  const auto broken = [&] { std::fprintf(stderr, "click target %s: the connection broke (%s)\n", app_id_.c_str(), std::strerror(wl_display_get_error(d))); };
   for (;;) {
     while (wl_display_prepare_read(d) != 0) {
-      if (wl_display_dispatch_pending(d) < 0) return;  // the connection is broken
+      if (wl_display_dispatch_pending(d) < 0) return broken();
     }
     wl_display_flush(d);
     pollfd fds[] = {{wl_display_get_fd(d), POLLIN, 0}, {stop_fd_.get(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0) {
+    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0) {
       wl_display_cancel_read(d);
       return;
     }
-    if (wl_display_read_events(d) < 0) return;
+    if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) {
+      wl_display_cancel_read(d);
+      return broken();
+    }
+    if (wl_display_read_events(d) < 0) return broken();
     wl_display_dispatch_pending(d);
   }
 }

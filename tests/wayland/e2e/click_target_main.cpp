@@ -18,6 +18,7 @@
 // Ends on SIGTERM or SIGINT.
 #include <linux/input-event-codes.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -119,6 +120,9 @@ int main(int argc, char** argv) {
   sigaddset(&ending, SIGINT);
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   QCoreApplication app(argc, argv);  // swaymsg runs through QProcess
+  // First in line for the processor where it may be (root): the compositor drops a window whose events
+  // pile up unread, and a run without delays sends thousands of clicks while the machine is busy.
+  (void)setpriority(PRIO_PROCESS, 0, -20);
 
   EventsFile events(argv[1]);
   if (!events.ok()) return Fail("cannot create the events file");
