@@ -185,12 +185,8 @@ void ClickTarget::Serve() {
       wl_display_cancel_read(d);
       return;
     }
-    if ((fds[0].revents & (POLLERR | POLLHUP)) != 0) {
-      wl_display_cancel_read(d);
-      return broken();
-    }
-    if (wl_display_read_events(d) < 0) return broken();
-    wl_display_dispatch_pending(d);
+    // Read also after a hang-up: the compositor's last words may say why.
+    if (wl_display_read_events(d) < 0 || wl_display_dispatch_pending(d) < 0) return broken();
   }
 }
 

@@ -17,6 +17,7 @@
 // comes first, once the window shows at its place and size and has a pointer.
 // Ends on SIGTERM or SIGINT.
 #include <linux/input-event-codes.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -120,9 +121,11 @@ int main(int argc, char** argv) {
   sigaddset(&ending, SIGINT);
   pthread_sigmask(SIG_BLOCK, &ending, nullptr);
   QCoreApplication app(argc, argv);  // swaymsg runs through QProcess
-  // First in line for the processor where it may be (root): the compositor drops a window whose events
-  // pile up unread, and a run without delays sends thousands of clicks while the machine is busy.
-  (void)setpriority(PRIO_PROCESS, 0, -20);
+  // First in line for the processor where it may be (root), its reading thread too: the compositor drops a
+  // window whose events pile up unread, and a run without delays sends thousands of clicks while the
+  // machine is busy. Real-time at the lowest level is safe: both threads spend their time waiting.
+  const sched_param lowest{sched_get_priority_min(SCHED_FIFO)};
+  if (sched_setscheduler(0, SCHED_FIFO, &lowest) != 0) (void)setpriority(PRIO_PROCESS, 0, -20);
 
   EventsFile events(argv[1]);
   if (!events.ok()) return Fail("cannot create the events file");
