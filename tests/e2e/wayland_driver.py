@@ -297,9 +297,9 @@ class Vornick(linux_driver.Vornick):
 
     # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
     # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
-    # three (layer surfaces are not in sway's tree of windows: `swaymsg -t get_outputs` lists none either, so
-    # look at the pixels as linux_driver.wait_overlay_at does, over the output rather than X's work area),
-    # and "capture overlay" leaves `lacks`.
+    # three (layer surfaces are not in sway's tree of windows: look at the pixels as
+    # linux_driver.wait_overlay_at does, over the output rather than X's work area), and "capture overlay"
+    # leaves `lacks`.
     def overlay_open(self):
         raise HarnessError("the driver cannot see the capture overlay yet")
 
