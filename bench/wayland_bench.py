@@ -41,9 +41,12 @@ def window_content(app_id):
     return walk(sway_tree())
 
 
-def pointer(*args, timeout=120):
-    return subprocess.run([str(BUILD / "wayland_pointer"), *map(str, args)], check=True, capture_output=True,
-                          text=True, timeout=timeout).stdout
+def pointer(command, timeout=30):
+    """One command of wayland_pointer, the tests' mouse ("click X Y BUTTON COUNT", "move X Y")."""
+    out = subprocess.run([str(BUILD / "wayland_pointer")], input=command + "\n", check=True, capture_output=True,
+                         text=True, timeout=timeout).stdout
+    if out.strip() != "ok":
+        raise RuntimeError(f"wayland_pointer {command}: {out.strip()}")
 
 
 class Recorder:
@@ -133,7 +136,7 @@ class Vornick:
         self.left, self.top = left, top + (height - FORM_CLIENT_HEIGHT)  # below the menu bar
 
     def click(self, point):
-        pointer("click", self.left + point[0], self.top + point[1])
+        pointer(f"click {self.left + point[0]} {self.top + point[1]} 1 1")
 
     def set_loop_count(self, count):
         self.click(LOOP_COUNT_BOX)
@@ -220,7 +223,7 @@ def rate_bare_path(bench, clicks):
     """The click path alone, back to back: what the compositor and this machine allow."""
     x, y = bench.recorder.points(1)[0]
     since = monotonic_us()
-    pointer("burst", x, y, clicks)
+    subprocess.run([str(BUILD / "wayland_click_burst"), str(x), str(y), str(clicks)], check=True, timeout=120)
     bench.recorder.quiet_for(1.0)
     presses = bench.recorder.presses(since)
     return {"clicks_per_second": (len(presses) - 1) / ((presses[-1][0] - presses[0][0]) / 1e6),

@@ -57,17 +57,30 @@ set_target_properties(vornick_native PROPERTIES OUTPUT_NAME vornick)
 target_include_directories(vornick_native PRIVATE ${VORNICK_NATIVE_ROOT})
 target_link_libraries(vornick_native PRIVATE vornick_linux vornick_wayland)
 
+# Windows of the tests and what they ask sway, shared by the adapter tests and the end-to-end helpers.
+set(WAYLAND_TEST_WINDOW_SOURCES tests/wayland/click_target.cpp tests/wayland/sway_ipc.cpp)
+add_library(wayland_test_windows STATIC ${WAYLAND_TEST_WINDOW_SOURCES})
+target_include_directories(wayland_test_windows PUBLIC tests/wayland)
+target_link_libraries(wayland_test_windows PUBLIC vornick_wayland)
+
 file(GLOB WAYLAND_TEST_SOURCES CONFIGURE_DEPENDS tests/wayland/*.cpp tests/wayland/*.h)
+list(TRANSFORM WAYLAND_TEST_WINDOW_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+list(REMOVE_ITEM WAYLAND_TEST_SOURCES ${WAYLAND_TEST_WINDOW_SOURCES})
 add_executable(wayland_tests ${WAYLAND_TEST_SOURCES})
 target_include_directories(wayland_tests PRIVATE tests/wayland tests)
-target_link_libraries(wayland_tests PRIVATE vornick_wayland Qt6::Test GTest::gtest GTest::gmock)
+target_link_libraries(wayland_tests PRIVATE wayland_test_windows Qt6::Test GTest::gtest GTest::gmock)
 # The GlobalShortcuts portal the tests stand up on a bus of their own.
 target_compile_definitions(wayland_tests PRIVATE VORNICK_MOCK_PORTAL="${PROJECT_SOURCE_DIR}/tests/wayland/mock_portal.py")
 
-# The Wayland benchmarks' helpers (scripts/bench wayland): a window that records the clicks it receives,
-# and clicks through the compositor's click path.
-add_executable(wayland_click_recorder bench/helpers/wayland/click_recorder.cpp tests/wayland/click_target.cpp)
-target_include_directories(wayland_click_recorder PRIVATE tests/wayland)
-target_link_libraries(wayland_click_recorder PRIVATE vornick_wayland)
-add_executable(wayland_pointer bench/helpers/wayland/pointer.cpp)
+# The end-to-end tests' click target and mouse in a Wayland session (scripts/e2e-wayland).
+add_executable(wayland_click_target tests/wayland/e2e/click_target_main.cpp)
+target_link_libraries(wayland_click_target PRIVATE wayland_test_windows)
+add_executable(wayland_pointer tests/wayland/e2e/pointer_main.cpp)
 target_link_libraries(wayland_pointer PRIVATE vornick_wayland)
+
+# The Wayland benchmarks' helpers (scripts/bench wayland): a window that records the clicks it receives,
+# and the click path driven alone.
+add_executable(wayland_click_recorder bench/helpers/wayland/click_recorder.cpp)
+target_link_libraries(wayland_click_recorder PRIVATE wayland_test_windows)
+add_executable(wayland_click_burst bench/helpers/wayland/click_burst.cpp)
+target_link_libraries(wayland_click_burst PRIVATE vornick_wayland)

@@ -1,9 +1,11 @@
-"""What an end-to-end test may ask of a build: the interface both drivers implement.
+"""What an end-to-end test may ask of a build: the interface the drivers implement.
 
-A scenario (tests/e2e/test_*.py) is written once against these classes and runs against either real
-program: win32_driver.py drives vornick.exe under Wine (probe.exe reads and drives its controls by their
-form names), linux_driver.py drives the native vornick (AT-SPI reads and sets its controls). Both act on the
-X display as a person would (xdotool clicks and keys, desktop.py). harness.py picks the build.
+A scenario (tests/e2e/test_*.py) is written once against these classes and runs against any real program:
+win32_driver.py drives vornick.exe under Wine (probe.exe reads and drives its controls by their form names),
+linux_driver.py drives the native vornick (AT-SPI reads and sets its controls). Both act on the X display as
+a person would (xdotool clicks and keys, desktop.py). wayland_driver.py drives the native vornick as a
+Wayland client of sway (AT-SPI as on X11; a virtual pointer, wtype and sway's tree instead of the X display).
+harness.py picks the build. What a build's system cannot do at all, its test case lists in `lacks`.
 
 Controls are named as in the program's form (src/platform/control_names.h): "X坐标1", "状态标签", "启动" ...
 Times of clicks are in ms on the click target's clock; compare them with ms_between.
@@ -16,7 +18,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from desktop import HarnessError, mouse_move  # noqa: F401 (HarnessError: for the tests)
+from desktop import HarnessError, mouse_click, mouse_move  # noqa: F401 (HarnessError: for the tests)
 
 REPO = Path(__file__).resolve().parents[2]
 TITLE_PREFIX = "Vornick："
@@ -92,6 +94,7 @@ class Vornick(Program):
     """The real program, started with a Documents folder of its own (where it keeps its settings file)."""
 
     OK_BUTTON = "OK"  # the caption of a message box's OK button in this build
+    FIRST_STATUS = "当前状态：等待探测或手动填写坐标！"  # the status line at start-up
 
     documents: Path
 
@@ -208,7 +211,8 @@ class Vornick(Program):
     @abc.abstractmethod
     def message_box(self, title, timeout=WAIT_TIMEOUT):
         """Waits for the program's message box with this title; returns {"title", "text" (its lines joined by
-        newlines), "buttons" (captions), "owned" (True when its owner is the main window)}."""
+        newlines), "buttons" (captions), "owned" (True when its owner is the main window; None where the
+        window system does not tell)}."""
 
     @abc.abstractmethod
     def save_refused_details(self):
@@ -249,22 +253,49 @@ class VornickTestCase(unittest.TestCase):
     test; every program it starts is stopped after it. Each driver module subclasses it with what starts its
     build's programs; harness.py picks one."""
 
-    build = None           # "windows" or "linux"
+    build = None           # "windows", "linux" or "wayland"
     artifacts_root = None  # the build's artifacts folder
     required_env = ("DISPLAY",)
+    # What the build's window system cannot do, with why: {"keep on top": "reason", ...}. A scenario that
+    # needs one of them asks for it with needs(); see each driver for the names it lists.
+    lacks = {}
 
     def setUp(self):
         for variable in self.required_env:
             if not os.environ.get(variable):
-                self.fail(f"{variable} is not set: run the end-to-end tests through scripts/e2e, scripts/e2e-linux "
-                          f"or scripts/test")
+                self.fail(f"{variable} is not set: run the end-to-end tests through scripts/e2e, scripts/e2e-linux, "
+                          f"scripts/e2e-wayland or scripts/test")
         self.artifacts = self.artifacts_root / self.id().split(".", 1)[-1]
         shutil.rmtree(self.artifacts, ignore_errors=True)
         self.artifacts.mkdir(parents=True)
         self.work_dir = Path(tempfile.mkdtemp(prefix="e2e-", dir=os.environ.get("X11_SESSION_ROOT")))
         self.addCleanup(shutil.rmtree, self.work_dir, True)
         # The pointer starts away from every window: a click left at a target's place would be recorded.
+        self.park_pointer()
+
+    def park_pointer(self):
         mouse_move(1270, 1010)
+
+    def move_pointer(self, x, y):
+        mouse_move(x, y)
+
+    def click(self, button=LEFT):
+        """A person's click where the pointer is."""
+        mouse_click(button)
+
+    def click_at(self, x, y, button=LEFT, count=1):
+        """A person's click at a point of the screen, count times 50 ms apart (2 makes a double click)."""
+        mouse_move(x, y)
+        mouse_click(button, count)
+
+    def needs(self, feature):
+        """Skips the test where the build's window system cannot do `feature` (a name in `lacks`)."""
+        if feature in self.lacks:
+            self.skipTest(f"{feature}: {self.lacks[feature]}")
+
+    def clock_ms(self):
+        """Now on the click target's clock (the ms of its events)."""
+        raise NotImplementedError
 
     def stopped_after_test(self, program):
         self.addCleanup(program.stop)

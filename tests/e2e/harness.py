@@ -1,6 +1,6 @@
-"""The build under test, from VORNICK_E2E_BUILD (scripts/e2e: windows, scripts/e2e-linux: linux), and the test
-case of its driver. A scenario imports VornickTestCase from here and runs against either real program; a
-module of one build's own checks declares it with only_for(...)."""
+"""The build under test, from VORNICK_E2E_BUILD (scripts/e2e: windows, scripts/e2e-linux: linux,
+scripts/e2e-wayland: wayland), and the test case of its driver. A scenario imports VornickTestCase from here
+and runs against any real program; a module of some builds' own checks declares them with only_for(...)."""
 
 import os
 import unittest
@@ -10,14 +10,16 @@ if BUILD == "windows":
     import win32_driver as build_driver
 elif BUILD == "linux":
     import linux_driver as build_driver
+elif BUILD == "wayland":
+    import wayland_driver as build_driver
 else:
-    raise RuntimeError(f"VORNICK_E2E_BUILD is {BUILD!r}: windows or linux")
+    raise RuntimeError(f"VORNICK_E2E_BUILD is {BUILD!r}: windows, linux or wayland")
 
 VornickTestCase = build_driver.TestCase
 
 
-def only_for(build):
-    """A module's load_tests for checks of one build only: the other build's run does not list them."""
+def only_for(*builds):
+    """A module's load_tests for checks of some builds only: the other builds' runs do not list them."""
     def load_tests(loader, tests, pattern):
-        return tests if BUILD == build else unittest.TestSuite()
+        return tests if BUILD in builds else unittest.TestSuite()
     return load_tests

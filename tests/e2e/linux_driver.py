@@ -29,7 +29,7 @@ import desktop  # noqa: E402
 import driver  # noqa: E402
 import screen  # noqa: E402
 from desktop import HarnessError, click_at, run_tool, work_area, xdotool  # noqa: E402,F401
-from driver import (CLICK_KINDS, EXIT_TIMEOUT, MIDDLE, REPO, SETTINGS_FILE_NAME, TITLE_PREFIX,  # noqa: E402
+from driver import (CLICK_KINDS, EXIT_TIMEOUT, LEFT, MIDDLE, REPO, SETTINGS_FILE_NAME, TITLE_PREFIX,  # noqa: E402
                     WAIT_TIMEOUT, WINDOW_TIMEOUT)
 
 HERE = Path(__file__).resolve().parent
@@ -153,8 +153,8 @@ def server_time():
 
 
 class TextWatch(driver.TextWatch):
-    """Looks at a control over AT-SPI until it shows a text, and takes the X server's time right then: the
-    clock of the click target's stamps."""
+    """Looks at a control over AT-SPI until it shows a text, and takes the time right then on the clock of the
+    click target's stamps (the program's clock_ms)."""
 
     def __init__(self, app, name, expected, timeout):
         self.app, self.name, self.expected, self.timeout = app, name, expected, timeout
@@ -162,7 +162,7 @@ class TextWatch(driver.TextWatch):
     def ms(self):
         self.app.wait_until(lambda: self.app.text(self.name) == self.expected, self.timeout,
                             f"{self.name} to show {self.expected!r}", interval=0.002)
-        return server_time()
+        return self.app.clock_ms()
 
 
 class Program(driver.Program):
@@ -219,7 +219,7 @@ class ClickTarget(driver.ClickTarget, Program):
     def wait_ready(self, timeout=WINDOW_TIMEOUT):
         def ready():
             if not self.running():
-                raise AssertionError(f"click_target.py exited with {self.process.returncode}:\n{self.log()}")
+                raise AssertionError(f"{self.name} exited with {self.process.returncode}:\n{self.log()}")
             return self.events_path.exists() and self.events_path.read_text().startswith('"ready"')
         wait_until(ready, timeout, "the click target's window")
 
@@ -339,6 +339,25 @@ class Vornick(driver.Vornick, Program):
 
     def wait_until(self, condition, timeout, what, interval=0.1):
         return wait_until(condition, timeout, what, interval)
+
+    def clock_ms(self):
+        """Now on the click target's clock: the X server's."""
+        return server_time()
+
+    # ------------------------------------------------------------------ a person's mouse and keys
+
+    def click_at(self, x, y, button=LEFT):
+        click_at(x, y, button)
+
+    def press_keys(self, *keys):
+        """Key presses (xdotool names: alt+a, Escape, Return, Down) to whichever window has the focus."""
+        press_keys(*keys)
+
+    def type_text(self, text):
+        xdotool("type", "--delay", 20, text)
+
+    def click_control(self, name, button=LEFT):
+        self.click_at(*self.centre(self.node(name)), button)
 
     # ------------------------------------------------------------------ the window
 
@@ -475,7 +494,7 @@ class Vornick(driver.Vornick, Program):
 
     def escape_overlay(self):
         # The overlay holds the keyboard while it is open.
-        press_keys("Escape")
+        self.press_keys("Escape")
 
     def on_top(self):
         return "_NET_WM_STATE_ABOVE" in net_wm_state(self.x_window)
@@ -540,8 +559,8 @@ class Vornick(driver.Vornick, Program):
 
     def type_into(self, name, text):
         self.click_control(name)
-        press_keys("ctrl+a")
-        xdotool("type", "--delay", 20, text)
+        self.press_keys("ctrl+a")
+        self.type_text(text)
         self.wait_text(name, text, timeout=10)
 
     def select(self, name, index):
@@ -552,7 +571,7 @@ class Vornick(driver.Vornick, Program):
             raise HarnessError(f"{name} shows no list of items over AT-SPI")
         self.click_control(name)
         wait_until(lambda: has_state(items, Atspi.StateType.SHOWING), 10, f"the list of {name} to open")
-        press_keys("Home", *["Down"] * index, "Return")
+        self.press_keys("Home", *["Down"] * index, "Return")
         self.wait_text(name, CLICK_KINDS[index], timeout=10)
 
     def menu(self, pop_up, item):
@@ -562,21 +581,21 @@ class Vornick(driver.Vornick, Program):
                   and n.get_role() in (Atspi.Role.MENU, Atspi.Role.MENU_ITEM)]
         if len(titles) != 1:
             raise HarnessError(f"{len(titles)} menus named {pop_up!r} in the menu bar")
-        click_at(*self.centre(titles[0]))
+        self.click_at(*self.centre(titles[0]))
 
         def shown_item():
             nodes = [n for n in descendants(self.application()) if n.get_name() == item
                      and n.get_role() == Atspi.Role.MENU_ITEM and has_state(n, Atspi.StateType.SHOWING)]
             return nodes[0] if nodes and extents(nodes[0])[2] > 0 else None
-        click_at(*self.centre(wait_until(shown_item, 10, f"the menu item {item}")))
+        self.click_at(*self.centre(wait_until(shown_item, 10, f"the menu item {item}")))
 
     def key(self, *keys):
         self.activate()
-        press_keys(*keys)
+        self.press_keys(*keys)
 
     def emergency_stop(self, target):
         # The key grab takes Alt+A wherever the focus is.
-        press_keys("alt+a")
+        self.press_keys("alt+a")
 
     # ------------------------------------------------------------------ message boxes
 
@@ -593,9 +612,9 @@ class Vornick(driver.Vornick, Program):
                                               if n.get_role() in KIND_ROLES["label"] and n.get_name())}
             return None
         box = wait_until(shown, timeout, f"message box {title!r}")
-        return {**box, "owned": self.owns_x_window_titled(title)}
+        return {**box, "owned": self.owned_by_main_window(title)}
 
-    def owns_x_window_titled(self, title):
+    def owned_by_main_window(self, title):
         """True when the program's X window of this title is transient for the main window."""
         found = run(["xdotool", "search", "--onlyvisible", "--pid", self.pid, "--name", f"^{title}$"],
                     check=False).split()
@@ -663,6 +682,9 @@ class TestCase(driver.VornickTestCase):
         if cls.display is not None:
             cls.enterClassContext(cls.display.session())
 
+    def clock_ms(self):
+        return server_time()
+
     def pixel_ratio(self):
         """Qt's device pixel ratio for the programs of this class: Xft.dpi / 96 times QT_SCALE_FACTOR."""
         dpi = self.display.xft_dpi if self.display is not None and self.display.xft_dpi else 96
@@ -682,15 +704,21 @@ class TestCase(driver.VornickTestCase):
     def start_click_target(self, box=(10, 10, 360, 360)):
         handle, events = tempfile.mkstemp(prefix="clicks-", suffix=".jsonl", dir=self.work_dir)
         os.close(handle)
-        target = self.stopped_after_test(ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log"))
+        target = self.stopped_after_test(self.click_target(events, box))
         target.wait_ready()
         return target
+
+    def click_target(self, events, box):
+        return ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log")
 
     def start_vornick(self, settings=None):
         driver.require_program(vornick_path())
         env = self.fresh_env()
         if settings is not None:
             (Path(env["HOME"]) / "Documents" / SETTINGS_FILE_NAME).write_bytes(settings)
-        app = self.stopped_after_test(Vornick(env, self.artifacts / "vornick.log", self.pixel_ratio()))
+        app = self.stopped_after_test(self.vornick(env))
         app.wait_window()
         return app
+
+    def vornick(self, env):
+        return Vornick(env, self.artifacts / "vornick.log", self.pixel_ratio())

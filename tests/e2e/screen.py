@@ -1,21 +1,41 @@
-"""Screenshots of the X display and what a test reads off them (ImageMagick, no Python packages)."""
+"""Screenshots of the X display or of a Wayland compositor's layout, and what a test reads off them
+(ImageMagick and grim, no Python packages)."""
 
 import collections
+import json
 import os
 import subprocess
 from pathlib import Path
 
 
 def capture(path, box=None, display=None):
-    """Saves the screen, or the part of it in box (left, top, right, bottom), as a PNG; returns the path."""
+    """Saves the screen, or the part of it in box (left, top, right, bottom), as a PNG; returns the path. In a
+    Wayland session (no X display) the screen is the output at the layout's origin, and box is in the layout."""
     path = Path(path)
     path.parent.mkdir(parents=True, exist_ok=True)
+    if display is None and not os.environ.get("DISPLAY") and os.environ.get("WAYLAND_DISPLAY"):
+        return _capture_layout(path, box)
     command = ["import", "-display", display or os.environ["DISPLAY"], "-window", "root"]
     if box is not None:
         left, top, right, bottom = box
         command += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
     subprocess.run(command + [str(path)], check=True, capture_output=True, timeout=60)
     return path
+
+
+def _capture_layout(path, box):
+    # Logical pixels are the image's where the output's scale is 1, as the one at the origin's is here.
+    left, top, right, bottom = box if box is not None else _output_at_origin()
+    subprocess.run(["grim", "-g", f"{left},{top} {right - left}x{bottom - top}", str(path)], check=True,
+                   capture_output=True, timeout=60)
+    return path
+
+
+def _output_at_origin():
+    outputs = json.loads(subprocess.run(["swaymsg", "-r", "-t", "get_outputs"], check=True, capture_output=True,
+                                        timeout=30).stdout)
+    rect = next(o["rect"] for o in outputs if (o["rect"]["x"], o["rect"]["y"]) == (0, 0))
+    return 0, 0, rect["width"], rect["height"]
 
 
 def _read_netpbm(data):

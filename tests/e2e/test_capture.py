@@ -6,16 +6,19 @@ is reported."""
 
 import unittest
 
-from desktop import mouse_click, mouse_move, wait_until
+from desktop import wait_until
 from harness import VornickTestCase
 from settings_file import table_file
 
-WAITING_STATUS = "当前状态：等待探测或手动填写坐标！"
 FULL_STATUS = "您已成功写入所有坐标，请点启动开始运行！"
 COORDINATES = [f"{axis}坐标{row}" for row in range(1, 11) for axis in "XY"]
 
 
 class CaptureTestCase(VornickTestCase):
+    def setUp(self):
+        super().setUp()
+        self.needs("capture overlay")
+
     def open_overlay(self, app):
         """Clicks the crosshair picture; returns the main window's place once the overlay is up and the main
         window has made way for it."""
@@ -47,10 +50,10 @@ class CaptureTest(CaptureTestCase):
                 table.update(emptied)
                 main_box = self.open_overlay(app)
                 x, y = target.point(*point)
-                mouse_move(x, y)
+                self.move_pointer(x, y)
                 app.wait_overlay_at(x, y, self.artifacts / f"overlay-{step}.png")
                 pressed = len(target.presses())
-                mouse_click(1)
+                self.click(1)
                 self.assertEqual(app.wait_text("状态标签", f"坐标{row}写入成功！"), f"坐标{row}写入成功！")
                 table.update({f"X坐标{row}": str(x), f"Y坐标{row}": str(y)})
                 self.assertEqual(app.texts(*COORDINATES), table)
@@ -62,13 +65,13 @@ class CaptureTest(CaptureTestCase):
     def test_other_buttons_and_esc_write_nothing(self):
         app = self.start_vornick()
         main_box = self.open_overlay(app)
-        mouse_move(640, 300)
+        self.move_pointer(640, 300)
         app.wait_overlay_at(640, 300, self.artifacts / "before-right-click.png")
-        mouse_click(3)
-        mouse_click(2)
+        self.click(3)
+        self.click(2)
         # The overlay follows the pointer afterwards: it stayed open and goes on (and both clicks have been
         # handled by then).
-        mouse_move(600, 250)
+        self.move_pointer(600, 250)
         app.wait_overlay_at(600, 250, self.artifacts / "after-right-click.png")
         self.assertTrue(app.overlay_open())
         self.assertEqual(app.text("X坐标1"), "")
@@ -76,7 +79,7 @@ class CaptureTest(CaptureTestCase):
         app.escape_overlay()
         self.wait_closed(app, main_box)
         self.assertEqual(set(app.texts(*COORDINATES).values()), {""})
-        self.assertEqual(app.text("状态标签"), WAITING_STATUS)
+        self.assertEqual(app.text("状态标签"), app.FIRST_STATUS)
 
     def test_a_full_table_is_reported_and_left_alone_and_the_window_comes_back_under_its_message(self):
         # Row 4 holds the boxes' own names: text, so occupied.
@@ -84,9 +87,9 @@ class CaptureTest(CaptureTestCase):
         app = self.start_vornick(settings=table_file(rows))
         self.assertEqual(app.texts(*COORDINATES), rows)
         main_box = self.open_overlay(app)
-        mouse_move(500, 500)
+        self.move_pointer(500, 500)
         app.wait_overlay_at(500, 500, self.artifacts / "overlay.png")
-        mouse_click(1)
+        self.click(1)
         box = app.message_box("警告:")
         try:
             self.assertEqual((box["text"], box["buttons"]), ("坐标已满，请开始运行！", [app.OK_BUTTON]))

@@ -53,6 +53,7 @@ class WindowSwitchesTest(VornickTestCase):
             wait_until(lambda: shown() == expected, 30, f"关闭穿透, 开启穿透 visible: {expected}")
 
     def test_keep_on_top_check_box_switches_the_window_state(self):
+        self.needs("keep on top")
         app = self.start_vornick()
         window = app.x_window
         self.assertTrue(app.on_top())

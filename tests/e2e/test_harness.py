@@ -4,7 +4,6 @@ made, and the glyph check tells drawn Chinese text from boxes. Neither needs the
 import unittest
 
 import screen
-from desktop import click_at, mouse_click, mouse_move
 from harness import VornickTestCase
 
 
@@ -13,7 +12,7 @@ class ClickTargetTest(VornickTestCase):
         target = self.start_click_target(box=(20, 30, 300, 200))
         clicks = [((50, 60), 1), ((120, 80), 3), ((200, 150), 1), ((298, 198), 3)]
         for point, button in clicks:
-            click_at(*target.point(*point), button)
+            self.click_at(*target.point(*point), button)
         target.mark()
         events = [e for e in target.events() if e["button"] != 2]
         self.assertEqual([(e["event"], e["button"], e["root_x"], e["root_y"]) for e in events],
@@ -25,9 +24,8 @@ class ClickTargetTest(VornickTestCase):
 
     def test_a_double_click_is_two_presses_and_two_releases(self):
         target = self.start_click_target()
-        mouse_move(*target.point(100, 100))
         for button in (1, 3):
-            mouse_click(button, repeat=2)
+            self.click_at(*target.point(100, 100), button, count=2)
         target.mark()
         self.assertEqual([(e["event"], e["button"]) for e in target.events() if e["button"] != 2],
                          [("press", 1), ("release", 1)] * 2 + [("press", 3), ("release", 3)] * 2)
@@ -35,7 +33,7 @@ class ClickTargetTest(VornickTestCase):
     def test_clicks_beside_the_target_are_not_recorded(self):
         target = self.start_click_target(box=(20, 30, 300, 200))
         for x, y in [(19, 100), (100, 29), (320, 100), (100, 230)]:
-            click_at(x, y)
+            self.click_at(x, y)
         target.mark()
         self.assertEqual(target.presses(), [])
 

@@ -2,10 +2,9 @@
 
 import unittest
 
-from desktop import click_at
 from harness import VornickTestCase, only_for
 
-load_tests = only_for("linux")
+load_tests = only_for("linux", "wayland")
 
 
 class NativeClickTargetTest(VornickTestCase):
@@ -13,7 +12,7 @@ class NativeClickTargetTest(VornickTestCase):
         target = self.start_click_target(box=(20, 30, 300, 200))
         corners = [(299, 199), (0, 0)]
         for point in corners:
-            click_at(*target.point(*point), 3)
+            self.click_at(*target.point(*point), 3)
         target.mark()
         self.assertEqual([(e["x"], e["y"]) for e in target.raw_events() if e["button"] != 2],
                          [point for point in corners for _ in ("press", "release")])

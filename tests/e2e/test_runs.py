@@ -172,21 +172,31 @@ class RunTest(VornickTestCase):
 
     def test_closing_the_window_mid_run_exits_0_at_once(self):
         for during in ("a click delay", "the stop sequence"):
-            with self.subTest(during=during):
-                target = self.start_click_target()
-                app = self.start_vornick()
-                fill_table(app, target, {1: ((60, 70), 0, "500"), 2: ((220, 90), 0, "500")},
-                           loop_count="1000", end_delay="1000")
-                app.click_control("启动")
-                target.wait_presses(2)
-                if during == "the stop sequence":
-                    app.emergency_stop(target)
-                    app.wait_text("状态标签", STOPPED)
-                app.close()
-                closed = time.monotonic()
-                self.assertEqual(app.wait_exit(), 0)
-                self.assertLess(time.monotonic() - closed, 2.0, "the program took its time to end")
-                target.stop()
+            for minimised in (True, False):
+                with self.subTest(during=during, minimised=minimised):
+                    self.close_mid_run(during, minimised)
+
+    def close_mid_run(self, during, minimised):
+        """Closes the window while a run waits in `during`, the window minimised for the run or kept up."""
+        if minimised:
+            self.needs("closing a minimised window")
+        target = self.start_click_target()
+        app = self.start_vornick()
+        if not minimised:
+            app.click_control("自动最小化")
+            wait_until(lambda: not app.checked("自动最小化"), 30, "自动最小化 to be unchecked")
+        fill_table(app, target, {1: ((60, 70), 0, "500"), 2: ((220, 90), 0, "500")},
+                   loop_count="1000", end_delay="1000")
+        app.click_control("启动")
+        target.wait_presses(2)
+        if during == "the stop sequence":
+            app.emergency_stop(target)
+            app.wait_text("状态标签", STOPPED)
+        app.close()
+        closed = time.monotonic()
+        self.assertEqual(app.wait_exit(), 0)
+        self.assertLess(time.monotonic() - closed, 2.0, "the program took its time to end")
+        target.stop()
 
 
 if __name__ == "__main__":

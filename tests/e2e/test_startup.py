@@ -1,5 +1,6 @@
-"""The program starts into its window (title, size, centred on the work area, on top, every control with its
-first text and state, Chinese drawn with real glyphs), and ends with status 0 when the window is closed."""
+"""The program starts into its window (title, every control with its first text and state, Chinese drawn with
+real glyphs; where the window system lets it: its size with the frame, centred on the work area, on top), and
+ends with status 0 when the window is closed."""
 
 import shutil
 import unittest
@@ -9,8 +10,8 @@ from desktop import screen_size, wait_until, work_area
 from driver import TITLE_PREFIX
 from harness import VornickTestCase
 
+# The status line's first text is the build's (Vornick.FIRST_STATUS).
 FIRST_TEXTS = {
-    "状态标签": "当前状态：等待探测或手动填写坐标！",
     "标签1": "当前循环次数：0",
     "自动保存": "自动保存坐标：勾选后15s自动覆盖一次！",
     "水平坐标": "请点击左侧准星开始获取坐标！",
@@ -34,11 +35,37 @@ CHINESE_LABEL = "水平坐标"
 
 
 class StartupTest(VornickTestCase):
-    def test_window_is_shown_centred_on_top_with_its_first_texts(self):
+    def test_window_is_shown_with_its_first_texts_in_chinese_glyphs(self):
         app = self.start_vornick()
         # First, so that it is there to look at whatever fails below.
         shutil.copy(app.screenshot(self.artifacts / "window.png"), self.artifacts_root / "main-window.png")
         self.assertTrue(app.title().startswith(TITLE_PREFIX), app.title())
+        self.assertTrue(app.shown())
+        expected = {**FIRST_TEXTS, "状态标签": app.FIRST_STATUS}
+        self.assertEqual(app.texts(*expected), expected)
+        self.assertEqual({name: app.checked(name) for name in ("保持最前", "自动最小化", "选择框1")},
+                         {"保持最前": True, "自动最小化": True, "选择框1": False})
+
+        shot = self.artifacts / "screen.png"
+        seen = []
+        label = app.control_box(CHINESE_LABEL)
+
+        def rendered():
+            screen.capture(shot)
+            shapes = screen.glyph_shapes(screen.gray(shot, label))
+            seen[:] = [len(shapes), len(set(shapes))]
+            return screen.looks_like_rendered_text(shapes)
+        # The window may still be painting: look again until the text is there.
+        try:
+            wait_until(rendered, 30, "the label's Chinese text to be drawn", interval=0.5)
+        except AssertionError:
+            self.fail(f"{CHINESE_LABEL} at {label} shows {seen[0]} glyphs of which {seen[1]} differ: boxes or "
+                      f"nothing instead of Chinese characters (see {shot})")
+
+    def test_window_has_the_form_size_centred_on_the_work_area_and_on_top(self):
+        self.needs("window placement")
+        self.needs("keep on top")
+        app = self.start_vornick()
         first_box = app.frame_box()
         left, top, right, bottom = first_box
         self.assertLessEqual(abs(right - left - FORM_SIZE[0]), SIZE_SLACK, first_box)
@@ -64,26 +91,6 @@ class StartupTest(VornickTestCase):
             self.fail(f"{e}: it was at {first_box}, then {boxes[-1]}; the work area is {work_area()}, the screen "
                       f"{screen_width}x{screen_height}")
         self.assertTrue(app.on_top())
-
-        self.assertEqual(app.texts(*FIRST_TEXTS), FIRST_TEXTS)
-        self.assertEqual({name: app.checked(name) for name in ("保持最前", "自动最小化", "选择框1")},
-                         {"保持最前": True, "自动最小化": True, "选择框1": False})
-
-        shot = self.artifacts / "screen.png"
-        seen = []
-        label = app.control_box(CHINESE_LABEL)
-
-        def rendered():
-            screen.capture(shot)
-            shapes = screen.glyph_shapes(screen.gray(shot, label))
-            seen[:] = [len(shapes), len(set(shapes))]
-            return screen.looks_like_rendered_text(shapes)
-        # The window may still be painting: look again until the text is there.
-        try:
-            wait_until(rendered, 30, "the label's Chinese text to be drawn", interval=0.5)
-        except AssertionError:
-            self.fail(f"{CHINESE_LABEL} at {label} shows {seen[0]} glyphs of which {seen[1]} differ: boxes or "
-                      f"nothing instead of Chinese characters (see {shot})")
 
     def test_closing_the_window_exits_0(self):
         for how in ("close button", "alt+F4"):

@@ -8,10 +8,10 @@ import unittest
 from pathlib import Path
 
 from harness import VornickTestCase, only_for
-from linux_driver import server_time, vornick_path
+from linux_driver import vornick_path
 from test_runs import STOPPED, check_stops_before_the_next_click
 
-load_tests = only_for("linux")
+load_tests = only_for("linux", "wayland")
 
 NO_INSTANCE = "vornick: no running instance to stop\n"
 
@@ -24,7 +24,7 @@ class StopCommandTest(VornickTestCase):
     def test_stops_the_run_before_its_next_click_and_returns_0(self):
         def command(app, target):
             done = stop_command(app.env)
-            returned_at = server_time()
+            returned_at = self.clock_ms()
             self.assertEqual((done.returncode, done.stderr), (0, b""))
             self.assertEqual(app.wait_text("状态标签", STOPPED), STOPPED)
             return returned_at
@@ -33,7 +33,8 @@ class StopCommandTest(VornickTestCase):
 
     def test_without_a_running_program_it_says_so_and_exits_1(self):
         env = self.fresh_env()
-        env.pop("DISPLAY", None)  # it needs none
+        for display in ("DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(display, None)  # it needs none
         leftover = Path(env["XDG_RUNTIME_DIR"]) / "vornick"
         for case in ("nothing ever ran", "a socket left by a crashed program"):
             with self.subTest(case=case):

@@ -28,8 +28,8 @@ class SaveTest(VornickTestCase):
 
         app.menu(MENU, "保存坐标")
         box = app.message_box(CAPTION)
-        self.assertEqual((box["title"], box["text"], box["buttons"], box["owned"]),
-                         (CAPTION, SAVED, [app.OK_BUTTON], True))
+        self.assertEqual((box["title"], box["text"], box["buttons"]), (CAPTION, SAVED, [app.OK_BUTTON]))
+        self.assertIn(box["owned"], (True, None))  # None: the window system does not say
         # The file is complete before the box asks for OK.
         saved = app.settings_path.read_bytes()
         self.assertEqual(saved, table_file({**typed, **pasted}))

@@ -8,7 +8,9 @@
 #include <wayland-client.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "xdg-shell-client-protocol.h"
 
@@ -26,7 +28,8 @@ constexpr std::uint32_t kOutputNameVersion = 4;
 
 }  // namespace
 
-ClickTarget::ClickTarget(const std::string& app_id, const std::string& fullscreen_output) : app_id_(app_id) {
+ClickTarget::ClickTarget(const std::string& app_id, const std::string& fullscreen_output, Listener listener)
+    : app_id_(app_id), listener_(std::move(listener)) {
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return;
   display_ = Own(display, wl_display_disconnect);
@@ -184,8 +187,8 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
         Self(data)->pointer_x_ = wl_fixed_to_double(x);
         Self(data)->pointer_y_ = wl_fixed_to_double(y);
       },
-      [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button, std::uint32_t state) {
-        Self(data)->OnButton(button, state);
+      [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time_ms, std::uint32_t button, std::uint32_t state) {
+        Self(data)->OnButton(time_ms, button, state);
       },
       [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
       nullptr,
@@ -199,29 +202,33 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
   changed_.notify_all();
 }
 
-void ClickTarget::OnButton(std::uint32_t button, std::uint32_t state) {
+void ClickTarget::OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state) {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   const std::int64_t read_us = std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+  const ReceivedButton received{button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_, read_us};
+  if (listener_) listener_(received, time_ms);
   std::lock_guard lock(mutex_);
-  received_.push_back({button, state == WL_POINTER_BUTTON_STATE_PRESSED, pointer_x_, pointer_y_, read_us});
+  received_.push_back(received);
   changed_.notify_all();
 }
 
 void ClickTarget::Serve() {
   wl_display* d = display_.get();
+  // Said, because the events stop coming without it.
+  const auto broken = [&] { std::fprintf(stderr, "click target %s: the connection broke (%s)\n", app_id_.c_str(), std::strerror(wl_display_get_error(d))); };
   for (;;) {
     while (wl_display_prepare_read(d) != 0) {
-      if (wl_display_dispatch_pending(d) < 0) return;  // the connection is broken
+      if (wl_display_dispatch_pending(d) < 0) return broken();
     }
     wl_display_flush(d);
     pollfd fds[] = {{wl_display_get_fd(d), POLLIN, 0}, {stop_fd_.get(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0 || (fds[0].revents & (POLLERR | POLLHUP)) != 0) {
+    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0) {
       wl_display_cancel_read(d);
       return;
     }
-    if (wl_display_read_events(d) < 0) return;
-    wl_display_dispatch_pending(d);
+    // Read also after a hang-up: the compositor's last words may say why.
+    if (wl_display_read_events(d) < 0 || wl_display_dispatch_pending(d) < 0) return broken();
   }
 }
 

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
@@ -50,9 +51,13 @@ struct ReceivedButton {
 
 class ClickTarget {
  public:
+  // Told of each event as it arrives, with the compositor's time of it (ms),
+  // on the thread that reads them.
+  using Listener = std::function<void(const ReceivedButton&, std::uint32_t time_ms)>;
+
   // Opens the toplevel, full screen on the output of that name when one is
   // given (the compositor's wl_output must tell names); check ok() before use.
-  explicit ClickTarget(const std::string& app_id, const std::string& fullscreen_output = "");
+  explicit ClickTarget(const std::string& app_id, const std::string& fullscreen_output = "", Listener listener = {});
   ClickTarget(const ClickTarget&) = delete;
   ClickTarget& operator=(const ClickTarget&) = delete;
   ~ClickTarget();
@@ -79,10 +84,11 @@ class ClickTarget {
   wl_output* OutputNamed(const std::string& name) const;
   void OnConfigure(std::uint32_t serial);
   void OnCapabilities(std::uint32_t capabilities);
-  void OnButton(std::uint32_t button, std::uint32_t state);
+  void OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state);
   void Show(std::int32_t width, std::int32_t height);
 
   std::string app_id_;
+  Listener listener_;
   bool ok_ = false;
   WaylandHandle<wl_display> display_;
   WaylandHandle<wl_registry> registry_;

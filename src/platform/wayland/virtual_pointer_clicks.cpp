@@ -18,7 +18,21 @@ std::uint32_t NowMs() {
   return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
+// The compositor turns a position into a fraction of the extent and back in floating point: 29 / 800 * 800
+// comes out a hair below 29, in the pixel before it, which may be another window's. Aiming this far into the
+// pixel keeps it there, while windows still get the whole number (they get places in 1/256 px).
+constexpr std::int64_t kStepsPerPixel = 1024;
+
 }  // namespace
+
+AbsolutePosition AbsolutePositionOf(const LayoutRect& box, std::int32_t x, std::int32_t y) {
+  const auto along = [](std::int32_t at, std::int32_t origin, std::int32_t length) {
+    const std::int64_t pixel = std::clamp<std::int64_t>(std::int64_t{at} - origin, 0, length - 1);
+    return static_cast<std::uint32_t>(pixel * kStepsPerPixel + 1);
+  };
+  return {along(x, box.x, box.width), along(y, box.y, box.height),
+          static_cast<std::uint32_t>(box.width * kStepsPerPixel), static_cast<std::uint32_t>(box.height * kStepsPerPixel)};
+}
 
 std::unique_ptr<VirtualPointerClicks> VirtualPointerClicks::Create(CompositorConnection& connection) {
   zwlr_virtual_pointer_manager_v1* manager = connection.virtual_pointer_manager();
@@ -37,13 +51,9 @@ bool VirtualPointerClicks::Click(std::int32_t x, std::int32_t y, ClickKind kind)
   // An absolute position is a fraction of the extent, which the compositor spreads over the whole layout.
   const LayoutRect box = connection_.LayoutBox();
   if (box.empty()) return connection_.Flush();
-  const auto along = [](std::int32_t at, std::int32_t origin, std::int32_t length) {
-    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(std::int64_t{at} - origin, 0, length - 1));
-  };
+  const AbsolutePosition at = AbsolutePositionOf(box, x, y);
   zwlr_virtual_pointer_v1* p = pointer_.get();
-  zwlr_virtual_pointer_v1_motion_absolute(p, NowMs(), along(x, box.x, box.width), along(y, box.y, box.height),
-                                          static_cast<std::uint32_t>(box.width),
-                                          static_cast<std::uint32_t>(box.height));
+  zwlr_virtual_pointer_v1_motion_absolute(p, NowMs(), at.x, at.y, at.x_extent, at.y_extent);
   zwlr_virtual_pointer_v1_frame(p);
   const ClickPresses presses = PressesOf(kind);
   for (int i = 0; i < presses.times; ++i) {

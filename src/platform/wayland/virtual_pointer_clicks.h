@@ -8,6 +8,7 @@
 
 #include "platform/input.h"
 #include "platform/wayland/click_path.h"
+#include "platform/wayland/output_layout.h"
 #include "platform/wayland/wayland_handle.h"
 
 struct zwlr_virtual_pointer_v1;
@@ -15,6 +16,14 @@ struct zwlr_virtual_pointer_v1;
 namespace vornick::wayland {
 
 class CompositorConnection;
+
+// The arguments of motion_absolute that put the pointer on the pixel at
+// (x, y) of the layout `box`, which is not empty (outside it: the nearest
+// pixel inside).
+struct AbsolutePosition {
+  std::uint32_t x = 0, y = 0, x_extent = 0, y_extent = 0;
+};
+AbsolutePosition AbsolutePositionOf(const LayoutRect& box, std::int32_t x, std::int32_t y);
 
 class VirtualPointerClicks final : public ClickPath {
  public:

@@ -1,0 +1,364 @@
+"""The Wayland build's driver: the native vornick as a Wayland client of sway (driver.py's interface).
+
+Runs inside the session that scripts/e2e-wayland makes (scripts/lib/wayland-session: a headless sway with
+HEADLESS-1 at 0,0 and HEADLESS-2 at scale 2 left of it; a session bus and the accessibility bus). It is the
+Linux driver where that reads and sets controls over AT-SPI (linux_driver.py), with what Wayland has in place
+of the X display:
+  - the mouse: a virtual pointer of the tests' own (wayland_pointer) at places of sway's global layout. AT-SPI
+    gives places in the window (Qt on Wayland knows no global position): a control's place in the layout is
+    the window's place in sway's tree plus the control's place in the window;
+  - keys: wtype, into the window that has the focus;
+  - the window's state (shown, hidden, its place, title, shell and app id): sway's tree;
+  - the click target: a native Wayland window (wayland_click_target) that sway floats at its place;
+  - screenshots: grim;
+  - the emergency stop: `vornick --stop`, the command a person binds Alt+A to in the desktop's settings.
+"""
+
+import json
+import os
+import subprocess
+import time
+import unittest
+from pathlib import Path
+
+import driver
+import linux_driver
+import screen
+from desktop import HarnessError, run_tool
+from driver import LEFT, MIDDLE, TITLE_PREFIX, WINDOW_TIMEOUT
+from linux_driver import BUILD_DIR, REPO, extents, vornick_path, wait_until
+
+ARTIFACTS_DIR = Path(os.environ.get("VORNICK_ARTIFACTS", REPO / "build" / "e2e-artifacts" / "wayland"))
+# The output at the origin: windows open there, and screen.capture's screen is this one.
+MAIN_OUTPUT = "HEADLESS-1"
+# Where nothing is: below the main window (centred on the main output) and right of every click target.
+PARKED_POINTER = (1270, 790)
+
+
+def monotonic_ms():
+    """Now in ms of CLOCK_MONOTONIC, as 32 bits: the clock of the event times that the program's clicks and
+    the tests' pointer give the compositor, and it gives the click target."""
+    return time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1_000_000 % 2**32
+
+
+# ---------------------------------------------------------------------- sway
+
+def swaymsg(*args):
+    """swaymsg's answer, parsed; HarnessError when sway refuses."""
+    return json.loads(run_tool(["swaymsg", "-r", *args]).stdout)
+
+
+def sway_windows():
+    """Every window in sway's tree (dicts of pid, app_id, name, shell, visible, rect ...), hidden ones not
+    included (a hidden Wayland window is unmapped: it leaves the tree)."""
+    found = []
+
+    def walk(node):
+        if node.get("pid"):
+            found.append(node)
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            walk(child)
+    walk(swaymsg("-t", "get_tree"))
+    return found
+
+
+def sway_outputs():
+    """{name: (left, top, width, height)} of the outputs in the global layout (logical pixels)."""
+    return {o["name"]: tuple(o["rect"][k] for k in ("x", "y", "width", "height")) for o in swaymsg("-t", "get_outputs")}
+
+
+def content_box(window):
+    """(left, top, right, bottom) of a window's content in the layout."""
+    rect, inner = window["rect"], window["window_rect"]
+    left, top = rect["x"] + inner["x"], rect["y"] + inner["y"]
+    return left, top, left + inner["width"], top + inner["height"]
+
+
+# ---------------------------------------------------------------------- a person's mouse and keys
+
+class Pointer:
+    """The tests' mouse (wayland_pointer): moves and clicks at places of the layout. While it lives the seat
+    has a pointer, so that windows started meanwhile get one whatever else comes and goes."""
+
+    def __init__(self, log_path):
+        log_path.parent.mkdir(parents=True, exist_ok=True)
+        self._log = open(log_path, "wb")
+        self.process = subprocess.Popen([str(BUILD_DIR / "wayland_pointer")], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=self._log, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise HarnessError(f"wayland_pointer did not start (exit code {self.process.wait(10)}, see {log_path})")
+        self.at = (0, 0)
+
+    def _ask(self, line):
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if answer != "ok":
+            raise HarnessError(f"wayland_pointer answered {answer!r} to {line!r}")
+
+    def move(self, x, y):
+        self._ask(f"move {x} {y}")
+        self.at = (x, y)
+
+    def click(self, x, y, button=LEFT, count=1):
+        """Presses and releases a button at x, y, count times 50 ms apart (2 makes a double click)."""
+        self._ask(f"click {x} {y} {button} {count}")
+        self.at = (x, y)
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(10)
+        self.process.stdout.close()
+        self._log.close()
+
+
+# wtype's names of the modifiers in xdotool's key names.
+MODIFIERS = {"alt": "alt", "ctrl": "ctrl", "shift": "shift", "super": "logo"}
+
+
+# wtype's keyboard is new each time: the focused window gets it (and the seat's keyboard, when it had none)
+# a moment after it appears, and keys sent before that are lost.
+KEYBOARD_SETTLES_MS = "200"
+
+
+def press_keys(*keys):
+    """Key presses (xdotool names: alt+a, Escape, Return, Down) to the window that has the focus, through a
+    virtual keyboard (wtype)."""
+    command = ["wtype", "-s", KEYBOARD_SETTLES_MS]
+    for key in keys:
+        *modifiers, name = key.split("+")
+        for modifier in modifiers:
+            command += ["-M", MODIFIERS[modifier.lower()]]
+        command += ["-k", name]
+        for modifier in reversed(modifiers):
+            command += ["-m", MODIFIERS[modifier.lower()]]
+    run_tool(command)
+
+
+def type_text(text):
+    run_tool(["wtype", "-s", KEYBOARD_SETTLES_MS, "-d", "20", text])
+
+
+# ---------------------------------------------------------------------- programs
+
+class ClickTarget(linux_driver.ClickTarget):
+    """wayland_click_target: a native Wayland window that sway floats at box, recording every button event
+    it gets with the compositor's time of it."""
+
+    def __init__(self, events_path, box, env, log_path, pointer):
+        self.events_path = Path(events_path)
+        self.box = box
+        self.pointer = pointer
+        linux_driver.Program.__init__(self, [BUILD_DIR / "wayland_click_target", self.events_path, *box], env,
+                                      log_path)
+
+    def events(self):
+        return [{**e, "ms": e["compositor_ms"], "received_ms": e["received_ns"] / 1e6} for e in self.raw_events()]
+
+    def mark(self, timeout=driver.WAIT_TIMEOUT):
+        # The compositor handles the program's clicks and ours in the order they came, and sends a window
+        # its events in that order.
+        markers = len(self.presses(MIDDLE))
+        self.pointer.click(*self.point(2, 2), button=MIDDLE)
+        try:
+            return wait_until(lambda: self.presses(MIDDLE)[markers:], timeout, "the middle click to arrive")[0]
+        except HarnessError as e:
+            events = self.raw_events()
+            raise HarnessError(f"{e}; {len(events)} events came, the last {events[-1:]}; the target "
+                               f"{'runs' if self.running() else 'has ended'}: {self.log()}") from None
+
+
+class Vornick(linux_driver.Vornick):
+    """The real vornick as a Wayland client. Wayland lets no program minimise itself and come back: the
+    program hides its window for a run instead, so here minimised means hidden."""
+
+    FIRST_STATUS = "当前状态：请在桌面设置中将 Alt+A 绑定到命令 vornick --stop 以启用急停！"
+
+    def __init__(self, env, log_path, pointer):
+        super().__init__(env, log_path)
+        self.pointer = pointer
+        self.stop_commands = []
+
+    def clock_ms(self):
+        return monotonic_ms()
+
+    # ------------------------------------------------------------------ the window in sway's tree
+
+    def sway_window(self):
+        """The main window's node in sway's tree; None while it is hidden."""
+        found = [w for w in sway_windows() if w["pid"] == self.pid and w["name"].startswith(TITLE_PREFIX)]
+        return found[0] if found else None
+
+    def wait_window(self, timeout=WINDOW_TIMEOUT):
+        """Waits until the main window is mapped and its controls are readable; returns its node in sway's tree."""
+        linux_driver.atspi_init()
+
+        def mapped():
+            if not self.running():
+                raise AssertionError(f"vornick exited with {self.process.returncode} before its window "
+                                     f"appeared:\n{self.log()}")
+            return self.sway_window()
+        window = wait_until(mapped, timeout, "the main window to appear")
+        self.frame = wait_until(self._find_frame, timeout, "the main window over AT-SPI")
+        wait_until(self._find_controls, timeout, "the main window's controls over AT-SPI")
+        return window
+
+    def window(self):
+        window = self.sway_window()
+        if window is None:
+            raise HarnessError("the main window is not on the screen")
+        return window
+
+    def frame_box(self):
+        """(left, top, right, bottom) of the window in the layout: sway draws no frame here."""
+        return content_box(self.window())
+
+    def title(self):
+        return self.window()["name"]
+
+    def shown(self):
+        window = self.sway_window()
+        return bool(window and window["visible"])
+
+    def minimised(self):
+        return not self.shown()
+
+    def wait_minimised(self, timeout=driver.WAIT_TIMEOUT):
+        wait_until(self.minimised, timeout, "the window to be hidden")
+
+    def wait_restored(self, box, timeout=driver.WAIT_TIMEOUT):
+        wait_until(lambda: self.shown() and self.frame_box() == box, timeout, f"the window to come back at {box}")
+
+    def on_top(self):
+        raise HarnessError("Wayland has no window kept above others")
+
+    def activate(self):
+        swaymsg(f"[con_id={self.window()['id']}] focus")
+
+    def close(self):
+        """What the close button of a desktop's title bar does: the compositor asks the window to close."""
+        swaymsg(f"[con_id={self.window()['id']}] kill")
+
+    def stop(self):
+        if self.running() and self.sway_window():
+            try:
+                self.close()
+                self.wait_exit(10)
+            except HarnessError:
+                pass
+        for command in self.stop_commands:
+            command.wait(30)
+        linux_driver.Program.stop(self)
+
+    def owned_by_main_window(self, title):
+        # sway's tree does not say which window a dialog belongs to.
+        return None
+
+    # ------------------------------------------------------------------ places and the person
+
+    def box_on_screen(self, node):
+        """(left, top, right, bottom) of an accessible in the layout: its place in the main window (a pop-up's
+        too: Qt places pop-ups from the window's own place) moved to the window's place in sway's tree."""
+        left, top, _, _ = self.frame_box()
+        frame_x, frame_y, _, _ = extents(self.frame)
+        x, y, width, height = extents(node)
+        return left + x - frame_x, top + y - frame_y, left + x - frame_x + width, top + y - frame_y + height
+
+    def click_at(self, x, y, button=LEFT):
+        self.pointer.click(x, y, button)
+
+    def press_keys(self, *keys):
+        press_keys(*keys)
+
+    def type_text(self, text):
+        type_text(text)
+
+    def close_with_alt_f4(self):
+        raise unittest.SkipTest("Alt+F4 is the desktop's binding, and this sway binds nothing to it")
+
+    def emergency_stop(self, target):
+        # What the desktop runs for the keys bound to it: the command, not waited for.
+        self.stop_commands.append(subprocess.Popen([str(vornick_path()), "--stop"], env=self.env,
+                                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+
+    # ------------------------------------------------------------------ screenshots and the overlay
+
+    def screenshot(self, path):
+        """A PNG of the window, once two looks in a row agree (painting has finished)."""
+        previous = None
+        for _ in range(20):
+            screen.capture(path, self.frame_box())
+            current = Path(path).read_bytes()
+            if current == previous:
+                break
+            previous = current
+            time.sleep(0.3)
+        return Path(path)
+
+    # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
+    # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
+    # three (layer surfaces are not in sway's tree of windows: look at the pixels as
+    # linux_driver.wait_overlay_at does, over the output rather than X's work area), and "capture overlay"
+    # leaves `lacks`.
+    def overlay_open(self):
+        raise HarnessError("the driver cannot see the capture overlay yet")
+
+    def wait_overlay_at(self, x, y, shot):
+        raise HarnessError("the driver cannot see the capture overlay yet")
+
+    def escape_overlay(self):
+        self.press_keys("Escape")
+
+
+# ---------------------------------------------------------------------- test case
+
+class TestCase(linux_driver.TestCase):
+    """A Wayland client's tests: the environment of linux_driver.TestCase without the X display, and the
+    tests' mouse for the test case's class."""
+
+    build = "wayland"
+    artifacts_root = ARTIFACTS_DIR
+    required_env = ("WAYLAND_DISPLAY", "SWAYSOCK", "DBUS_SESSION_BUS_ADDRESS")
+    lacks = {
+        "window placement": "a Wayland client cannot place its window; sway floats a fixed-size window in the "
+                            "middle of its output and draws no frame here",
+        "keep on top": "Wayland has no request to keep a window above others",
+        "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
+                                      "be brought back), and a hidden window has no close button",
+        "capture overlay": "the overlay's layer-shell surfaces are not there yet on Wayland",
+    }
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.pointer = Pointer(ARTIFACTS_DIR / "pointer" / f"{cls.__name__}.log")
+        cls.addClassCleanup(cls.pointer.close)
+
+    def park_pointer(self):
+        self.pointer.move(*PARKED_POINTER)
+        # sway opens a window on the output that has the focus, which a click elsewhere moves.
+        swaymsg("focus", "output", MAIN_OUTPUT)
+
+    def move_pointer(self, x, y):
+        self.pointer.move(x, y)
+
+    def click(self, button=LEFT):
+        self.pointer.click(*self.pointer.at, button)
+
+    def click_at(self, x, y, button=LEFT, count=1):
+        self.pointer.click(x, y, button, count)
+
+    def clock_ms(self):
+        return monotonic_ms()
+
+    def fresh_env(self):
+        env = super().fresh_env()
+        for variable in ("DISPLAY", "QT_QPA_PLATFORM"):
+            env.pop(variable, None)
+        return env
+
+    def click_target(self, events, box):
+        return ClickTarget(events, box, self.fresh_env(), self.artifacts / "click_target.log", self.pointer)
+
+    def vornick(self, env):
+        return Vornick(env, self.artifacts / "vornick.log", self.pointer)
