@@ -76,6 +76,8 @@ def check_stops_before_the_next_click(case, stop, what):
     click may follow. Then the run ends as after any stop and the window is back."""
     for delay in ("50", "0"):
         with case.subTest(delay=delay):
+            if delay == "0":
+                case.needs("full-speed clicks into the target")
             target = case.start_click_target()
             app = case.start_vornick()
             fill_table(app, target, {1: ((60, 70), 0, delay), 2: ((220, 90), 0, delay),
