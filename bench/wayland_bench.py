@@ -45,7 +45,7 @@ def pointer(command, timeout=30):
     """One command of wayland_pointer, the tests' mouse ("click X Y BUTTON COUNT", "move X Y")."""
     out = subprocess.run([str(BUILD / "wayland_pointer")], input=command + "\n", check=True, capture_output=True,
                          text=True, timeout=timeout).stdout
-    if out.strip() != "ok":
+    if out.split() != ["ready", "ok"]:
         raise RuntimeError(f"wayland_pointer {command}: {out.strip()}")
 
 
@@ -140,8 +140,8 @@ class Vornick:
 
     def set_loop_count(self, count):
         self.click(LOOP_COUNT_BOX)
-        subprocess.run(["wtype", "-M", "ctrl", "a", "-m", "ctrl"], check=True)
-        subprocess.run(["wtype", "-d", "20", str(count)], check=True)
+        # wtype's keyboard is new to the seat each time: keys sent before it reaches the window are lost.
+        subprocess.run(["wtype", "-s", "300", "-M", "ctrl", "a", "-m", "ctrl", "-d", "20", str(count)], check=True)
         time.sleep(0.2)
 
     def start(self):
