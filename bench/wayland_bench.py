@@ -10,10 +10,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 from pathlib import Path
 
 from common import REPO, interval_stats, monotonic_us, percentile, spread_stats
+from linux_bench import LinuxBench
 from linux_harness import (BUILD, FORM_CLIENT_HEIGHT, LOOP_COUNT_BOX, SETTINGS_NAME, START_BUTTON, program_env,
                            read_schedule, read_trace, settings_bytes, wait_until)
 from linux_measurements import PRECISION_CLICKS, PRECISION_LOOP, RATE_LOOP, precision_bare_wait, schedule_stats
@@ -255,21 +255,10 @@ class WaylandBench:
         # The compositor's CPU is sampled where the X side samples the X server's.
         self.xserver = int(os.environ["SWAYSOCK"].rsplit(".", 2)[-2])
 
-    @staticmethod
-    def settle(seconds=1.0):
-        time.sleep(seconds)
-
-    @staticmethod
-    def log(message):
-        print(f"bench: {message}", file=sys.stderr, flush=True)
-
-    @staticmethod
-    def attempt(function):
-        try:
-            return function()
-        except Exception as e:  # noqa: BLE001 - one failed measurement is reported, the rest go on
-            traceback.print_exc()
-            return {"error": f"{type(e).__name__}: {e}"}
+    # As the X11 side's.
+    settle = staticmethod(LinuxBench.settle)
+    log = staticmethod(LinuxBench.log)
+    attempt = staticmethod(LinuxBench.attempt)
 
     def close(self):
         self.recorder.close()

@@ -23,7 +23,6 @@ from pathlib import Path
 
 import driver
 import linux_driver
-import screen
 from desktop import HarnessError, run_tool
 from driver import LEFT, MIDDLE, TITLE_PREFIX, WINDOW_TIMEOUT
 from linux_driver import BUILD_DIR, REPO, extents, vornick_path, wait_until
@@ -281,19 +280,8 @@ class Vornick(linux_driver.Vornick):
         self.stop_commands.append(subprocess.Popen([str(vornick_path()), "--stop"], env=self.env,
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
-    # ------------------------------------------------------------------ screenshots and the overlay
-
-    def screenshot(self, path):
-        """A PNG of the window, once two looks in a row agree (painting has finished)."""
-        previous = None
-        for _ in range(20):
-            screen.capture(path, self.frame_box())
-            current = Path(path).read_bytes()
-            if current == previous:
-                break
-            previous = current
-            time.sleep(0.3)
-        return Path(path)
+    # ------------------------------------------------------------------ the overlay (screenshots: screen.py
+    # takes them from the compositor, through linux_driver's screenshot)
 
     # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
     # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
