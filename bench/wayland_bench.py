@@ -41,12 +41,27 @@ def window_content(app_id):
     return walk(sway_tree())
 
 
-def pointer(command, timeout=30):
-    """One command of wayland_pointer, the tests' mouse ("click X Y BUTTON COUNT", "move X Y")."""
-    out = subprocess.run([str(BUILD / "wayland_pointer")], input=command + "\n", check=True, capture_output=True,
-                         text=True, timeout=timeout).stdout
-    if out.split() != ["ready", "ok"]:
-        raise RuntimeError(f"wayland_pointer {command}: {out.strip()}")
+class Mouse:
+    """wayland_pointer, the tests' mouse, for the bench's life: the seat keeps a pointer device whatever
+    the programs measured bring and take away, so the recorder never goes without one."""
+
+    def __init__(self):
+        self.process = subprocess.Popen([str(BUILD / "wayland_pointer")], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise RuntimeError("the mouse did not start")
+
+    def command(self, line):
+        """"click X Y BUTTON COUNT" or "move X Y", answered once the compositor has handled it."""
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if answer != "ok":
+            raise RuntimeError(f"wayland_pointer {line}: {answer}")
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(10)
 
 
 class Recorder:
@@ -117,7 +132,8 @@ class Vornick:
     """The native vornick as a Wayland client, its table in the settings file, driven through the click path
     and wtype as a person's mouse and keyboard would."""
 
-    def __init__(self, work_dir, name, points, delays, end_delay="0"):
+    def __init__(self, mouse, work_dir, name, points, delays, end_delay="0"):
+        self.mouse = mouse
         home = Path(work_dir) / f"home-{name}"
         (home / "Documents").mkdir(parents=True)
         runtime = home / "runtime"
@@ -136,7 +152,7 @@ class Vornick:
         self.left, self.top = left, top + (height - FORM_CLIENT_HEIGHT)  # below the menu bar
 
     def click(self, point):
-        pointer(f"click {self.left + point[0]} {self.top + point[1]} 1 1")
+        self.mouse.command(f"click {self.left + point[0]} {self.top + point[1]} 1 1")
 
     def set_loop_count(self, count):
         self.click(LOOP_COUNT_BOX)
@@ -167,7 +183,7 @@ def delivery(sent_us, presses):
 
 def precision_vornick(bench, delay):
     points = bench.recorder.points(2)
-    app = Vornick(bench.work_dir, f"precision-{delay}", points, [delay] * 2)
+    app = Vornick(bench.mouse, bench.work_dir, f"precision-{delay}", points, [delay] * 2)
     try:
         app.set_loop_count(PRECISION_LOOP)
         time.sleep(1)
@@ -204,7 +220,7 @@ def measure_precision(bench):
 
 def rate_vornick(bench, loop):
     points = bench.recorder.points(10)
-    app = Vornick(bench.work_dir, "rate", points, [0] * 10)
+    app = Vornick(bench.mouse, bench.work_dir, "rate", points, [0] * 10)
     try:
         app.set_loop_count(loop)
         time.sleep(1)
@@ -251,6 +267,7 @@ class WaylandBench:
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
         ARTIFACTS.mkdir(parents=True)
         self.work_dir = tempfile.mkdtemp(prefix="bench-wayland-", dir=os.environ.get("WAYLAND_SESSION_ROOT"))
+        self.mouse = Mouse()
         self.recorder = Recorder(self.work_dir)
         # The compositor's CPU is sampled where the X side samples the X server's.
         self.xserver = int(os.environ["SWAYSOCK"].rsplit(".", 2)[-2])
@@ -262,6 +279,7 @@ class WaylandBench:
 
     def close(self):
         self.recorder.close()
+        self.mouse.close()
         shutil.rmtree(self.work_dir, ignore_errors=True)
 
 
