@@ -16,6 +16,7 @@ from common import REPO, interval_stats, monotonic_us, percentile, spread_stats
 from linux_bench import LinuxBench
 from linux_harness import (BUILD, FORM_CLIENT_HEIGHT, LOOP_COUNT_BOX, SETTINGS_NAME, START_BUTTON, program_env,
                            read_schedule, read_trace, settings_bytes, wait_until)
+from wayland_driver import Pointer
 from linux_measurements import PRECISION_CLICKS, PRECISION_LOOP, RATE_LOOP, precision_bare_wait, schedule_stats
 
 ARTIFACTS = REPO / "build" / "bench-artifacts-wayland"
@@ -39,29 +40,6 @@ def window_content(app_id):
                 return found
         return None
     return walk(sway_tree())
-
-
-class Mouse:
-    """wayland_pointer, the tests' mouse, for the bench's life: the seat keeps a pointer device whatever
-    the programs measured bring and take away, so the recorder never goes without one."""
-
-    def __init__(self):
-        self.process = subprocess.Popen([str(BUILD / "wayland_pointer")], stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            raise RuntimeError("the mouse did not start")
-
-    def command(self, line):
-        """"click X Y BUTTON COUNT" or "move X Y", answered once the compositor has handled it."""
-        self.process.stdin.write(line + "\n")
-        self.process.stdin.flush()
-        answer = self.process.stdout.readline().strip()
-        if answer != "ok":
-            raise RuntimeError(f"wayland_pointer {line}: {answer}")
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(10)
 
 
 class Recorder:
@@ -152,7 +130,7 @@ class Vornick:
         self.left, self.top = left, top + (height - FORM_CLIENT_HEIGHT)  # below the menu bar
 
     def click(self, point):
-        self.mouse.command(f"click {self.left + point[0]} {self.top + point[1]} 1 1")
+        self.mouse.click(self.left + point[0], self.top + point[1])
 
     def set_loop_count(self, count):
         self.click(LOOP_COUNT_BOX)
@@ -267,7 +245,9 @@ class WaylandBench:
         shutil.rmtree(ARTIFACTS, ignore_errors=True)
         ARTIFACTS.mkdir(parents=True)
         self.work_dir = tempfile.mkdtemp(prefix="bench-wayland-", dir=os.environ.get("WAYLAND_SESSION_ROOT"))
-        self.mouse = Mouse()
+        # The end-to-end tests' mouse, for the bench's life: the seat keeps a pointer device whatever the
+        # programs measured bring and take away, so the recorder never goes without one.
+        self.mouse = Pointer(ARTIFACTS / "wayland_pointer.log")
         self.recorder = Recorder(self.work_dir)
         # The compositor's CPU is sampled where the X side samples the X server's.
         self.xserver = int(os.environ["SWAYSOCK"].rsplit(".", 2)[-2])
