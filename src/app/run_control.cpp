@@ -10,6 +10,14 @@ constexpr int kStopHandlerCalls = 10;
 }  // namespace
 
 void OnStartClicked(HandlerContext& ports) {
+  // Asked while the window is still up, so the user sees why nothing clicks yet.
+  const ClickAccess access = ports.input.AcquireClickAccess(
+      [&ports] { ports.form.SetText(kStatusLabel, "当前状态：请在桌面弹出的对话框中允许远程控制！"); });
+  if (access == ClickAccess::Closing) return;
+  if (access == ClickAccess::Refused) {
+    ports.form.SetText(kStatusLabel, kClicksRefusedStatus);
+    return;
+  }
   ports.state.run.stop_flag = 0;
   if (ports.state.auto_minimize_flag == 1) ports.form.Set(kMainWindow, Prop::PositionState, kPositionMinimised);
   SequenceRunner(ports.form, ports.input, ports.state.run);

@@ -11,8 +11,9 @@ namespace vornick {
 // The emergency stop's keys, Alt+A.
 inline constexpr Hotkey kEmergencyStopKeys{Hotkey::kAlt, 'A'};
 
-// Click handler of 启动: runs the table to its end. A Start pressed during a
-// run starts a second run nested inside the first one's wait.
+// Click handler of 启动: makes sure the desktop lets the program click (it
+// may ask the user first), then runs the table to its end. A Start pressed
+// during a run starts a second run nested inside the first one's wait.
 void OnStartClicked(HandlerContext& ports);
 
 // Asks the run to stop, shows the window again when auto-minimise is on and

@@ -11,6 +11,7 @@ enum class Outcome {
   Continue,  // go on with the run
   Stop,      // a stop was requested (or the run is complete): finish the run
   Closing,   // the window is gone: leave without touching a control
+  Refused,   // the desktop no longer lets the program click
 };
 
 std::int32_t TextToInt(std::string_view text) { return NumberToInteger(TextToNumber(text)); }
@@ -30,6 +31,11 @@ class Run {
       run_.stop_flag = 0;
       const Outcome outcome = Pass();
       if (outcome == Outcome::Closing) return;
+      if (outcome == Outcome::Refused) {
+        form_.Set(kMainWindow, Prop::PositionState, kPositionNormal);
+        form_.SetText(kStatusLabel, kClicksRefusedStatus);
+        return;
+      }
       if (outcome == Outcome::Stop) break;
     }
     form_.Set(kMainWindow, Prop::PositionState, kPositionNormal);
@@ -64,7 +70,7 @@ class Run {
 
       const std::int32_t x = TextToInt(table_.XText(row));
       const std::int32_t y = TextToInt(table_.YText(row));
-      input_.SimulateClick(x, y, ClickKindFromIndex(table_.KindIndex(row)));
+      if (!input_.SimulateClick(x, y, ClickKindFromIndex(table_.KindIndex(row)))) return Outcome::Refused;
       if (!input_.PacedDelay(TextToInt(table_.DelayText(row)))) return Outcome::Closing;
       form_.SetText(kStatusLabel, "当前状态：正在循环.....");
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace vornick {
@@ -24,6 +25,13 @@ struct Hotkey {
   bool operator==(const Hotkey&) const = default;
 };
 
+// Whether the desktop lets the program click, once asked.
+enum class ClickAccess {
+  Granted,
+  Refused,  // the user or the desktop said no (or closed the question)
+  Closing,  // the main window went away while the question was up
+};
+
 class Input {
  public:
   virtual ~Input() = default;
@@ -32,10 +40,21 @@ class Input {
   virtual std::int32_t CursorX() = 0;
   virtual std::int32_t CursorY() = 0;
 
+  // Makes sure clicks can be delivered before a run, asking the user through
+  // the desktop where it insists on that (GNOME's remote-control dialog):
+  // `asking` is called just before the question is put, and the call returns
+  // once it is answered, keeping the window's events flowing meanwhile.
+  // Systems that let a program click without asking need nothing.
+  virtual ClickAccess AcquireClickAccess(const std::function<void()>& asking) {
+    static_cast<void>(asking);
+    return ClickAccess::Granted;
+  }
+
   // Moves the pointer to (x, y) and delivers the button events of `kind`
   // there. "Left" is the button the user calls primary, also with a
-  // left-handed mapping.
-  virtual void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
+  // left-handed mapping. False when the desktop no longer lets the program
+  // click (it withdrew the access AcquireClickAccess got): the run ends.
+  [[nodiscard]] virtual bool SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
 
   // Keeps the window's events flowing and returns after more than `ms`
   // milliseconds; at once for ms <= 0 without dispatching anything.

@@ -197,7 +197,7 @@ TYPED_TEST_P(InputContract, EveryClickKindArrivesAsThatKindAtItsPoint) {
     for (const Case& c : cases) {
       SCOPED_TRACE(static_cast<int>(c.kind));
       const ScreenPoint at = h.OnTarget(c.x, c.y);
-      h.input().SimulateClick(at.x, at.y, c.kind);
+      EXPECT_TRUE(h.input().SimulateClick(at.x, at.y, c.kind));
       for (int i = 0; i < c.clicks; ++i) {
         expected.push_back({c.button, true, at});
         expected.push_back({c.button, false, at});

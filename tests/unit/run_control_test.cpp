@@ -82,6 +82,65 @@ TEST(RunControl, AStartDuringARunRunsASecondRunNestedInTheFirst) {
   EXPECT_EQ(p.Shown(kStatusLabel), kFinished);
 }
 
+constexpr const char* kAsking = "当前状态：请在桌面弹出的对话框中允许远程控制！";
+constexpr const char* kRefused = "当前状态：桌面未允许远程控制，无法点击！";
+
+// Where the desktop asks the user before a program may click (GNOME's portal
+// dialog): the window stays up with the reason while the question is open,
+// and a no ends the run before any click.
+TEST(RunControl, TheDesktopsQuestionComesBeforeTheRunAndANoClicksNothing) {
+  for (const ClickAccess answer : {ClickAccess::Granted, ClickAccess::Refused}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    FakeProgram p;
+    p.state.auto_minimize_flag = 1;
+    p.form.Set("自动最小化", Prop::Checked, 1);
+    p.form.position_history.clear();
+    p.FillRows({1, 2});
+    p.system.click_access = false;
+    p.system.desktop_answer = answer;
+    std::vector<std::int32_t> positions_while_asked;
+    p.system.At(1000, [&] { positions_while_asked = p.form.position_history; });
+    p.Start();
+    EXPECT_EQ(p.system.questions, 1);
+    EXPECT_THAT(p.WritesTo(kStatusLabel), ::testing::Contains(kAsking));
+    EXPECT_TRUE(positions_while_asked.empty());  // not hidden while asked
+    if (answer == ClickAccess::Granted) {
+      EXPECT_THAT(p.ClickedRows(), ElementsAre(1, 2));
+      EXPECT_EQ(p.Shown(kStatusLabel), kFinished);
+      p.Start();  // granted once is granted for the session
+      EXPECT_EQ(p.system.questions, 1);
+    } else {
+      EXPECT_TRUE(p.system.clicks.empty());
+      EXPECT_EQ(p.Shown(kStatusLabel), kRefused);
+      EXPECT_TRUE(p.form.position_history.empty());
+    }
+  }
+}
+
+TEST(RunControl, AnAccessWithdrawnMidRunEndsItWithTheWindowBack) {
+  FakeProgram p;
+  p.state.auto_minimize_flag = 1;
+  p.form.Set("自动最小化", Prop::Checked, 1);
+  p.FillRows({1, 2, 3});
+  p.system.on_click = [&](const FakeSystem::Click&) {
+    if (p.system.clicks.size() == 2) p.system.click_access = false;
+  };
+  p.Start();
+  EXPECT_THAT(p.ClickedRows(), ElementsAre(1, 2));
+  EXPECT_EQ(p.Shown(kStatusLabel), kRefused);
+  EXPECT_EQ(p.form.Get(kMainWindow, Prop::PositionState), kPositionNormal);
+}
+
+TEST(RunControl, ClosingTheWindowWhileAskedLeavesEverythingAlone) {
+  FakeProgram p;
+  p.FillRows({1});
+  p.system.click_access = false;
+  p.system.At(500, [&] { p.system.Close(); });
+  p.Start();
+  EXPECT_TRUE(p.system.clicks.empty());
+  EXPECT_EQ(p.Shown(kStatusLabel), kAsking);
+}
+
 struct RegistrationCase {
   bool registration_works;
   bool hook_works;

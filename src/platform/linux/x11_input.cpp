@@ -56,9 +56,10 @@ X11Input::~X11Input() = default;
 std::int32_t X11Input::CursorX() { return QueryPointer(display_ ? display_.get() : QtDisplay()).x; }
 std::int32_t X11Input::CursorY() { return QueryPointer(display_ ? display_.get() : QtDisplay()).y; }
 
-void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+bool X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+  // X lets every client click: there is no access to lose.
   Display* d = display_ ? display_.get() : QtDisplay();
-  if (d == nullptr) return;
+  if (d == nullptr) return true;
   const bool right = kind == ClickKind::RightSingle || kind == ClickKind::RightDouble;
   const bool twice = kind == ClickKind::LeftDouble || kind == ClickKind::RightDouble;
   const unsigned button = PhysicalButton(d, right ? 3 : 1);
@@ -71,6 +72,7 @@ void X11Input::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
     XTestFakeButtonEvent(d, button, False, CurrentTime);
   }
   XFlush(d);
+  return true;
 }
 
 bool X11Input::PacedDelay(std::int32_t ms) {

@@ -43,7 +43,7 @@ class X11Input : public Input {
 
   std::int32_t CursorX() override;
   std::int32_t CursorY() override;
-  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
+  bool SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
   bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;

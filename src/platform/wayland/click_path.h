@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/input.h"
@@ -16,11 +17,20 @@ class ClickPath {
  public:
   virtual ~ClickPath() = default;
 
+  // Input::AcquireClickAccess for this path: the compositor's own protocols
+  // need no asking. `program_alive` says whether the main window still
+  // exists while a question is up.
+  virtual ClickAccess Acquire(const std::function<void()>& asking, const std::function<bool()>& program_alive) {
+    static_cast<void>(asking);
+    static_cast<void>(program_alive);
+    return ClickAccess::Granted;
+  }
+
   // Moves the pointer to (x, y) in global layout coordinates (logical pixels;
   // outside every output: to the nearest place the layout has) and delivers
   // the button events of `kind` there, a double click as two clicks. Returns
   // once the compositor has handled them, so a burst loses none. False when
-  // the connection is broken.
+  // the connection is broken or the desktop withdrew the access.
   virtual bool Click(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
 };
 

@@ -22,13 +22,18 @@ bool WaylandInput::HoldThroughDesktop(Hotkey keys) {
   return desktop_shortcut_ != nullptr;
 }
 
-void WaylandInput::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+ClickAccess WaylandInput::AcquireClickAccess(const std::function<void()>& asking) {
+  return clicks_.Acquire(asking, main_window_alive_);
+}
+
+bool WaylandInput::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   const std::int64_t now = qt::PacedWait::Now();
   schedule_.Clicked(now);
   trace_.Record('c', now);
   // A round trip per click: the compositor has taken it before the next.
-  clicks_.Click(x, y, kind);
+  if (!clicks_.Click(x, y, kind)) return false;
   pointer_ = {x, y};  // where the click left it
+  return true;
 }
 
 bool WaylandInput::PacedDelay(std::int32_t ms) {

@@ -51,7 +51,8 @@ class WaylandInput final : public Input {
 
   std::int32_t CursorX() override { return pointer_.x; }
   std::int32_t CursorY() override { return pointer_.y; }
-  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
+  ClickAccess AcquireClickAccess(const std::function<void()>& asking) override;
+  bool SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
   // Takes the registration for stop requests, and for the desktop's

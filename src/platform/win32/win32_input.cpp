@@ -28,7 +28,7 @@ LONG NormalisedDesktopCoordinate(std::int32_t pixel, int origin, int size) {
   return static_cast<LONG>(((static_cast<LONGLONG>(pixel) - origin) * 65536 + size - 1) / size);
 }
 
-void Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+bool Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
   // Injected button events are physical: with the buttons swapped for a
   // left-handed user, the primary ("left") button is the physical right one.
   const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) != 0;
@@ -48,7 +48,10 @@ void Win32System::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) 
     inputs[count++] = MouseInput(down);
     inputs[count++] = MouseInput(up);
   }
+  // Windows grants every program input; a SendInput blocked by a higher
+  // integrity window is not a lost access, so the run goes on.
   SendInput(count, inputs.data(), sizeof(INPUT));
+  return true;
 }
 
 }  // namespace vornick::win32

@@ -48,7 +48,7 @@ class Win32System : public Input, public WindowSystem, public Files {
   void ShowMessage(std::string_view text, std::string_view caption) override;
 
   // win32_input.cpp
-  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
+  bool SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
 
   // paced_delay.cpp
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;

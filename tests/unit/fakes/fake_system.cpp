@@ -41,13 +41,24 @@ void FakeSystem::StartTimer(const std::string& id, std::int32_t period_ms, std::
 
 void FakeSystem::StopTimer(const std::string& id) { ++timer_generation_[id]; }
 
-void FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+ClickAccess FakeSystem::AcquireClickAccess(const std::function<void()>& asking) {
+  if (click_access) return ClickAccess::Granted;
+  asking();
+  ++questions;
+  if (!PacedDelay(static_cast<std::int32_t>(question_open_ms))) return ClickAccess::Closing;
+  click_access = desktop_answer == ClickAccess::Granted;
+  return desktop_answer;
+}
+
+bool FakeSystem::SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) {
+  if (!click_access) return false;
   cursor_x = x;
   cursor_y = y;
   clicks.push_back({x, y, static_cast<std::int32_t>(kind), now_ms_});
   schedule_.Clicked(now_ms_ * kNsPerMs);
   now_ms_ += click_cost_ms;
   if (on_click) on_click(clicks.back());
+  return true;
 }
 
 bool FakeSystem::PacedDelay(std::int32_t ms) {

@@ -84,7 +84,16 @@ class FakeSystem : public Input, public WindowSystem, public Files {
   // --- Input
   std::int32_t CursorX() override { return cursor_x; }
   std::int32_t CursorY() override { return cursor_y; }
-  void SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
+  // The desktop's permission to click: while `click_access` is false a run
+  // first asks, and the question stays up for `question_open_ms` (events
+  // dispatched meanwhile) before `desktop_answer`. Setting it false during a
+  // run withdraws it: the next click fails.
+  bool click_access = true;
+  ClickAccess desktop_answer = ClickAccess::Granted;
+  std::int64_t question_open_ms = 2000;
+  int questions = 0;
+  ClickAccess AcquireClickAccess(const std::function<void()>& asking) override;
+  bool SimulateClick(std::int32_t x, std::int32_t y, ClickKind kind) override;
   [[nodiscard]] bool PacedDelay(std::int32_t ms) override;
   void HandlePendingHotkey() override;
   bool RegisterHotkey(std::int32_t identifier, std::string_view feedback_control, Hotkey keys) override;
