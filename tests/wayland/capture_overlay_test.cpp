@@ -27,6 +27,8 @@
 #include "click_target.h"
 #include "platform/control_names.h"
 #include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/layer_shell_overlay.h"
+#include "platform/wayland/screen_windows_overlay.h"
 #include "platform/wayland/virtual_pointer_clicks.h"
 #include "qt/qt_event_loop.h"
 #include "sway_ipc.h"
@@ -142,16 +144,29 @@ class CaptureOverlayTest : public ::testing::Test {
     connection_.reset();
   }
 
-  void SetUp() override {
+  void SetUp() override { Open(LayerShellOverlay::Create); }
+
+  // The overlay's form shown on the surfaces `open` puts up.
+  template <typename Surfaces>
+  void Open(std::unique_ptr<Surfaces> (*open)(CompositorConnection&, OverlaySurfaces::Handlers)) {
     if (!connection_) GTEST_SKIP() << "the suite's session was not set up";
     form_ = std::make_unique<qt::QtForm>(CaptureFormSpec());
-    LayerShellOverlay::Handlers handlers;
+    OverlaySurfaces::Handlers handlers;
     handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) { pointer_ = QPoint(x, y); };
     handlers.button = [this](int button, bool down) { buttons_.push_back({button, down}); };
-    overlay_ = FormOverlay::Create(*connection_, *form_, CaptureFormSpec(), kOverlayKeyColour, std::move(handlers));
-    ASSERT_NE(overlay_, nullptr) << "the compositor offers no layer shell";
+    overlay_ = FormOverlay::Create(*form_, CaptureFormSpec(), kOverlayKeyColour, std::move(handlers),
+                                   [open](OverlaySurfaces::Handlers h) { return open(*connection_, std::move(h)); });
+    ASSERT_NE(overlay_, nullptr);
     form_->Show();
     MovePointer(kPointerRest);
+  }
+
+  // Once the overlay covers both outputs: it reports the pointer over each.
+  void WaitCovering() {
+    for (const QPoint at : {QPoint(-320, 200), kPointerRest}) {
+      MovePointer(at);
+      ASSERT_TRUE(DispatchUntil([&] { return pointer_ == at; })) << "the overlay never covered " << at.x();
+    }
   }
   void TearDown() override {
     overlay_.reset();
@@ -257,7 +272,28 @@ TEST_F(CaptureOverlayTest, LinesCrossAtThePointAndTheRestShowsTheWindowsBeneath)
   }
 }
 
-TEST_F(CaptureOverlayTest, ReportsThePointerInLayoutCoordinatesAndItsButtons) {
+// What takes the pointer, its buttons and Esc: the layer shell (wlroots, KDE)
+// and a full-screen window on each screen (GNOME; sway stands in for it).
+enum class Surfaces { LayerShell, ScreenWindows };
+
+class OverlayInputTest : public CaptureOverlayTest, public ::testing::WithParamInterface<Surfaces> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Surfaces::LayerShell) {
+      Open(LayerShellOverlay::Create);
+    } else {
+      Open(ScreenWindowsOverlay::Create);
+    }
+    if (!HasFatalFailure() && !IsSkipped()) WaitCovering();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, OverlayInputTest, ::testing::Values(Surfaces::LayerShell, Surfaces::ScreenWindows),
+                         [](const auto& info) {
+                           return info.param == Surfaces::LayerShell ? "LayerShell" : "ScreenWindows";
+                         });
+
+TEST_P(OverlayInputTest, ReportsThePointerInLayoutCoordinatesAndItsButtons) {
   struct Case {
     QPoint at;
     ClickKind kind;
@@ -269,9 +305,6 @@ TEST_F(CaptureOverlayTest, ReportsThePointerInLayoutCoordinatesAndItsButtons) {
       {{-640, 100}, ClickKind::LeftSingle, 0},   // that output's first pixel
       {{1279, 799}, ClickKind::LeftSingle, 0},
   };
-  // Up (mapped and sized) on both outputs before the pointer comes.
-  const Crosshair crosshair = DrawAt({0, 0});
-  for (int output = 0; output < 2; ++output) WaitShown(output, crosshair);
   for (const Case& c : cases) {
     SCOPED_TRACE("at " + std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
     buttons_.clear();
@@ -284,9 +317,7 @@ TEST_F(CaptureOverlayTest, ReportsThePointerInLayoutCoordinatesAndItsButtons) {
   for (auto& target : targets_) EXPECT_EQ(target->Take(1, 200), std::vector<ReceivedButton>{});
 }
 
-TEST_F(CaptureOverlayTest, AfterReleaseTheReplayedClickReachesTheWindowBeneath) {
-  const Crosshair crosshair = DrawAt({-400, 300});
-  WaitShown(1, crosshair);
+TEST_P(OverlayInputTest, AfterReleaseTheReplayedClickReachesTheWindowBeneath) {
   const QPoint at(-400, 300);
   ClickAt(at, ClickKind::LeftSingle);
   ASSERT_TRUE(DispatchUntil([&] { return buttons_.size() >= 2; }));
@@ -316,9 +347,7 @@ TEST_F(CaptureOverlayTest, FollowsAnOutputRescaledWhileOpen) {
   EXPECT_EQ(back.wrong, 0) << back.first_wrong;
 }
 
-TEST_F(CaptureOverlayTest, EscClosesTheForm) {
-  const Crosshair crosshair = DrawAt({200, 200});
-  WaitShown(0, crosshair);
+TEST_P(OverlayInputTest, EscClosesTheForm) {
   // wtype's virtual keyboard comes to the seat as it starts; the key follows once the overlay has it.
   QProcess wtype;
   wtype.start("wtype", {"-s", "500", "-k", "Escape"});

@@ -5,9 +5,9 @@
 
 namespace vornick::wayland {
 
-std::unique_ptr<FormOverlay> FormOverlay::Create(CompositorConnection& connection, qt::QtForm& form,
-                                                 const WindowSpec& layout, Colour key,
-                                                 LayerShellOverlay::Handlers handlers) {
+std::unique_ptr<FormOverlay> FormOverlay::Create(qt::QtForm& form, const WindowSpec& layout, Colour key,
+                                                 OverlaySurfaces::Handlers handlers,
+                                                 const SurfacesFactory& open_surfaces) {
   std::unique_ptr<FormOverlay> overlay(new FormOverlay(form, layout, key));
   handlers.escape = nullptr;
   if (layout.esc_closes) {
@@ -16,7 +16,7 @@ std::unique_ptr<FormOverlay> FormOverlay::Create(CompositorConnection& connectio
       QMetaObject::invokeMethod(o, [o] { o->form_.Close(); }, Qt::QueuedConnection);
     };
   }
-  overlay->surfaces_ = LayerShellOverlay::Create(connection, std::move(handlers));
+  overlay->surfaces_ = open_surfaces(std::move(handlers));
   if (!overlay->surfaces_) return nullptr;
   // The Qt window is shown (the modal loop runs for it) but never mapped.
   form.window()->setAttribute(Qt::WA_DontShowOnScreen);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/wayland/compositor_connection.h"
+#include "platform/wayland/overlay_surfaces.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_handle.h"
 
@@ -23,14 +24,6 @@ struct wl_surface;
 struct zwlr_layer_surface_v1;
 
 namespace vornick::wayland {
-
-// A picture at a place in the overlay's coordinates (logical pixels from
-// the layout's top-left corner), of which only the `opaque` pixels show.
-struct OverlayPicture {
-  QPoint at;
-  QImage image;    // one pixel per logical pixel
-  QRegion opaque;  // in the image's coordinates
-};
 
 class OutputSurface {
  public:

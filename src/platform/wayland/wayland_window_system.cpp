@@ -113,7 +113,7 @@ class ReplayingOverlay final : public qt::OverlaySurface {
 std::unique_ptr<qt::OverlaySurface> WaylandWindowSystem::MakeOverlaySurface(qt::QtForm& form, const WindowSpec& layout,
                                                                             OverlayLook look) {
   auto surface = std::make_unique<ReplayingOverlay>(look.click_through ? &clicks_ : nullptr);
-  LayerShellOverlay::Handlers handlers;
+  OverlaySurfaces::Handlers handlers;
   // Told to the program after the connection's dispatch, in their order: a
   // handler may open a message box's loop, which must not run inside it.
   handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) {
@@ -125,8 +125,11 @@ std::unique_ptr<qt::OverlaySurface> WaylandWindowSystem::MakeOverlaySurface(qt::
     QMetaObject::invokeMethod(&context_, [this, button, down] { OnSurfaceButton(button, down); },
                               Qt::QueuedConnection);
   };
-  std::unique_ptr<FormOverlay> overlay = FormOverlay::Create(connection_, form, layout, look.key, std::move(handlers));
-  if (!overlay) return nullptr;  // no layer shell: the form's own window
+  std::unique_ptr<FormOverlay> overlay =
+      FormOverlay::Create(form, layout, look.key, std::move(handlers), [this](OverlaySurfaces::Handlers h) {
+        return OpenOverlaySurfaces(connection_, std::move(h));
+      });
+  if (!overlay) return nullptr;  // no screens at all: the form's own window
   surface->Attach(std::move(overlay));
   return surface;
 }
