@@ -47,7 +47,9 @@ int main(int argc, char** argv) {
       QGuiApplication::setDesktopFileName(QStringLiteral("vornick"));
       connection->ReadInEventLoop();
       qt::InstallQtTranslation(app);
-      return wayland::RunProgram(app, *connection, *clicks);
+      const int status = wayland::RunProgram(app, *connection, *clicks);
+      clicks.reset();  // while Qt still runs: a portal session's Close is a D-Bus message of Qt's
+      return status;
     }
   }
   if (!x11::X11DisplayReachable()) {
