@@ -7,6 +7,7 @@
 #include <linux/input-event-codes.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
@@ -56,8 +57,8 @@ class PortalClicksTest : public MockPortalTest {
     for (const auto& value : calls) {
       const QJsonObject call = value.toObject();
       if (call["method"] == "NotifyPointerMotionAbsolute") {
-        events.push_back(Motion(call["session"].toString(), call["stream"].toInt(), call["x"].toDouble(),
-                                call["y"].toDouble()));
+        events.push_back(
+            Motion(call["session"].toString(), call["stream"].toInt(), call["x"].toDouble(), call["y"].toDouble()));
       } else if (call["method"] == "NotifyPointerButton") {
         events.push_back(Button(call["session"].toString(), call["button"].toInt(), call["state"].toInt()));
       }
@@ -162,31 +163,44 @@ TEST_F(PortalClicksTest, ARefusedQuestionGivesNoClicksAndClosesTheSession) {
     EXPECT_FALSE(clicks->Click(10, 10, ClickKind::LeftSingle));
     const QJsonArray calls = Calls();
     EXPECT_EQ(PointerEvents(calls), std::vector<std::string>());
-    EXPECT_EQ(SessionsOf(CallsOf(calls, "Close")), c.session_made ? QStringList({SessionOfTokens(calls)}) : QStringList());
+    EXPECT_EQ(SessionsOf(CallsOf(calls, "Close")),
+              c.session_made ? QStringList({SessionOfTokens(calls)}) : QStringList());
     StopPortal();
   }
 }
 
 TEST_F(PortalClicksTest, ASessionTheDesktopEndsTakesNoMoreClicksAndTheNextRunAsksAgain) {
-  StartPortal({});
-  if (HasFatalFailure()) return;
-  auto clicks = Open();
-  ASSERT_EQ(Acquire(*clicks), ClickAccess::Granted);
-  EXPECT_TRUE(clicks->Click(10, 10, ClickKind::LeftSingle));
-  const QString first = SessionOfTokens(Calls());
-  AskMock("CloseSession", {QVariant::fromValue(QDBusObjectPath(first))});
-  EXPECT_FALSE(clicks->Click(20, 20, ClickKind::LeftSingle));
+  // The mock sends Closed before it returns from CloseSession: once that returns, Qt has the signal queued.
+  for (const bool signal_seen : {true, false}) {
+    SCOPED_TRACE(signal_seen ? "Closed seen before the next click" : "Closed still queued: the portal refuses");
+    StartPortal({});
+    if (HasFatalFailure()) return;
+    askings_ = 0;
+    auto clicks = Open();
+    ASSERT_EQ(Acquire(*clicks), ClickAccess::Granted);
+    EXPECT_TRUE(clicks->Click(10, 10, ClickKind::LeftSingle));
+    const QString first = SessionOfTokens(Calls());
+    AskMock("CloseSession", {QVariant::fromValue(QDBusObjectPath(first))});
+    if (signal_seen) QCoreApplication::processEvents();
+    const std::size_t events_before = PointerEvents(Calls()).size();
+    EXPECT_FALSE(clicks->Click(20, 20, ClickKind::LeftSingle));
+    if (signal_seen) {
+      EXPECT_EQ(PointerEvents(Calls()).size(), events_before) << "sent into a session known to be gone";
+    }
 
-  EXPECT_EQ(Acquire(*clicks), ClickAccess::Granted);
-  EXPECT_EQ(askings_, 2);
-  EXPECT_TRUE(clicks->Click(30, 30, ClickKind::LeftSingle));
-  const QJsonArray calls = Calls();
-  const QStringList sessions = SessionsOf(CallsOf(calls, "Start"));
-  ASSERT_EQ(sessions.size(), 2);
-  EXPECT_NE(sessions[1], first);
-  const std::vector<std::string> events = PointerEvents(calls);
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back(), Button(sessions[1], BTN_LEFT, 0));
+    // An earlier session's Closed, still on its way, does not end the new question.
+    EXPECT_EQ(Acquire(*clicks), ClickAccess::Granted);
+    EXPECT_EQ(askings_, 2);
+    EXPECT_TRUE(clicks->Click(30, 30, ClickKind::LeftSingle));
+    const QJsonArray calls = Calls();
+    const QStringList sessions = SessionsOf(CallsOf(calls, "Start"));
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_NE(sessions[1], first);
+    const std::vector<std::string> events = PointerEvents(calls);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), Button(sessions[1], BTN_LEFT, 0));
+    StopPortal();
+  }
 }
 
 TEST_F(PortalClicksTest, KeepsTheRestoreTokenOfAVersion2PortalInItsOwnFolder) {

@@ -111,7 +111,8 @@ std::unique_ptr<GlobalShortcut> GlobalShortcut::Bind(const std::string& id, cons
   const QVariantMap create_options = {{"handle_token", create_token},
                                       {"session_handle_token", session_token},
                                       {"shortcuts", QVariant::fromValue(shortcuts)}};
-  const std::optional<Answer> created = portal::Ask(bus, portal::kShortcuts, "CreateSession", {create_options}, create_token, deadline);
+  const std::optional<Answer> created =
+      portal::Ask(bus, portal::kShortcuts, "CreateSession", {create_options}, create_token, deadline);
   if (!created) {
     // It may still come: close it where the token puts it.
     session.Guard(portal::PortalObjectPath(bus, "session", session_token));
@@ -125,8 +126,8 @@ std::unique_ptr<GlobalShortcut> GlobalShortcut::Bind(const std::string& id, cons
   const QVariantList bind_arguments = {QVariant::fromValue(QDBusObjectPath(session_handle)),
                                        QVariant::fromValue(shortcuts), QString(),
                                        QVariantMap{{"handle_token", bind_token}}};
-  const std::optional<Answer> bound = portal::Ask(bus, portal::kShortcuts, "BindShortcuts", bind_arguments, bind_token,
-                                                      deadline, session_handle);
+  const std::optional<Answer> bound =
+      portal::Ask(bus, portal::kShortcuts, "BindShortcuts", bind_arguments, bind_token, deadline, session_handle);
   if (!bound || bound->code != 0) return nullptr;
   std::string trigger = TriggerOf(bound->results, shortcut_id);
   if (trigger.empty()) return nullptr;

@@ -24,8 +24,8 @@ namespace {
 
 constexpr char kRemoteDesktop[] = "org.freedesktop.portal.RemoteDesktop";
 constexpr char kScreenCast[] = "org.freedesktop.portal.ScreenCast";
-constexpr uint kPointerDevice = 2;    // AvailableDeviceTypes and SelectDevices' types
-constexpr uint kMonitorSource = 1;    // SelectSources' types
+constexpr uint kPointerDevice = 2;  // AvailableDeviceTypes and SelectDevices' types
+constexpr uint kMonitorSource = 1;  // SelectSources' types
 constexpr uint kPersistUntilRevoked = 2;
 constexpr int kPropertyTimeoutMs = 3000;
 // How often a wait for the user's answer looks whether the main window is still there.
@@ -88,7 +88,8 @@ StreamPoint PlaceOnStreams(const std::vector<Stream>& streams, std::int32_t x, s
     const std::int64_t distance = (x - cx) * (x - cx) + (y - cy) * (y - cy);
     if (distance < best_distance) {
       best_distance = distance;
-      best = {s.node, static_cast<double>(cx - s.left) + kIntoThePixel, static_cast<double>(cy - s.top) + kIntoThePixel};
+      best = {s.node, static_cast<double>(cx - s.left) + kIntoThePixel,
+              static_cast<double>(cy - s.top) + kIntoThePixel};
     }
   }
   return best;
@@ -110,9 +111,8 @@ bool PortalOffersPointer(const QDBusConnection& bus, int timeout_ms) {
 std::string ProgramStateFolder() {
   // The base folder's rules: an absolute XDG_STATE_HOME, else ~/.local/state.
   const char* state = std::getenv("XDG_STATE_HOME");
-  const std::string base = state != nullptr && state[0] == '/'
-                               ? std::string(state)
-                               : qt::PosixFiles().BareNameFolder() + "/.local/state";
+  const std::string base =
+      state != nullptr && state[0] == '/' ? std::string(state) : qt::PosixFiles().BareNameFolder() + "/.local/state";
   return base + "/vornick";
 }
 
