@@ -128,7 +128,9 @@ class Vornick(Program):
 
     @abc.abstractmethod
     def wait_restored(self, box, timeout=WAIT_TIMEOUT):
-        """Waits until the window is back on the screen at box (a frame_box() from before)."""
+        """Waits until the window is back on the screen at box (a frame_box() from before); where the
+        compositor places a window shown again (Wayland), until it is back wherever that is: read places afresh
+        after it."""
 
     @abc.abstractmethod
     def activate(self):

@@ -23,6 +23,7 @@ from pathlib import Path
 
 import driver
 import linux_driver
+import screen
 from desktop import HarnessError, run_tool
 from driver import LEFT, MIDDLE, TITLE_PREFIX, WINDOW_TIMEOUT
 from linux_driver import BUILD_DIR, REPO, extents, vornick_path, wait_until
@@ -71,6 +72,44 @@ def content_box(window):
     rect, inner = window["rect"], window["window_rect"]
     left, top = rect["x"] + inner["x"], rect["y"] + inner["y"]
     return left, top, left + inner["width"], top + inner["height"]
+
+
+# ---------------------------------------------------------------------- the capture overlay's pixels
+
+# sway draws the pointer's image into its screenshots: its square (the hot spot near the top-left) hides the
+# lines there.
+POINTER_IMAGE = (-16, -16, 48, 48)  # left, top, right, bottom around the pointer
+
+
+def output_at(x, y):
+    """(name, (left, top, width, height), scale) of the output that holds the layout's point x, y."""
+    for o in swaymsg("-t", "get_outputs"):
+        r = o["rect"]
+        if r["x"] <= x < r["x"] + r["width"] and r["y"] <= y < r["y"] + r["height"]:
+            return o["name"], (r["x"], r["y"], r["width"], r["height"]), o["scale"]
+    raise HarnessError(f"no output holds {x}, {y}")
+
+
+def crosshair_seen(x, y, shot, colour=linux_driver.red_ish):
+    """Takes a screenshot of the output under x, y (in its own pixels, saved to shot) and returns what it shows
+    of a crosshair through x, y: (pixels across the output that are not of the colour, the same down, pixels
+    of the colour in the read-out's place right of and below the point), the pointer's image left out."""
+    name, (left, top, width, height), scale = output_at(x, y)
+    run_tool(["grim", "-o", name, str(shot)])
+
+    def pixel(at_x, at_y):  # a logical point's first pixel on the output
+        return int((at_x - left) * scale), int((at_y - top) * scale)
+
+    def hidden(at_x, at_y):
+        return x + POINTER_IMAGE[0] <= at_x < x + POINTER_IMAGE[2] and y + POINTER_IMAGE[1] <= at_y < y + POINTER_IMAGE[3]
+
+    row_x, row_y = pixel(x, y)
+    across = screen.rgb(shot, (0, row_y, int(width * scale), row_y + 1))[0]
+    down = [row[0] for row in screen.rgb(shot, (row_x, 0, row_x + 1, int(height * scale)))]
+    off_across = sum(not colour(p) for i, p in enumerate(across) if not hidden(left + i / scale, y))
+    off_down = sum(not colour(p) for i, p in enumerate(down) if not hidden(x, top + i / scale))
+    read_out = screen.rgb(shot, (*pixel(x + 10, y + 5), *pixel(min(x + 150, left + width), min(y + 60, top + height))))
+    return off_across, off_down, sum(colour(p) for row in read_out for p in row)
 
 
 # ---------------------------------------------------------------------- a person's mouse and keys
@@ -226,7 +265,9 @@ class Vornick(linux_driver.Vornick):
         wait_until(self.minimised, timeout, "the window to be hidden")
 
     def wait_restored(self, box, timeout=driver.WAIT_TIMEOUT):
-        wait_until(lambda: self.shown() and self.frame_box() == box, timeout, f"the window to come back at {box}")
+        """Waits until the window is shown again: where, the compositor decides (sway: the middle of the output
+        that has the focus), so not necessarily at box; read places afresh after this."""
+        wait_until(self.shown, timeout, "the window to be shown again")
 
     def on_top(self):
         raise HarnessError("Wayland has no window kept above others")
@@ -280,19 +321,33 @@ class Vornick(linux_driver.Vornick):
         self.stop_commands.append(subprocess.Popen([str(vornick_path()), "--stop"], env=self.env,
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
-    # ------------------------------------------------------------------ the overlay (screenshots: screen.py
-    # takes them from the compositor, through linux_driver's screenshot)
+    # ------------------------------------------------------------------ the overlay: one layer-shell surface per
+    # output, not in sway's tree of windows; seen in the pixels of the pointer's output
 
-    # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
-    # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
-    # three (layer surfaces are not in sway's tree of windows: look at the pixels as
-    # linux_driver.wait_overlay_at does, over the output rather than X's work area), and "capture overlay"
-    # leaves `lacks`.
+    def crosshair(self, shot):
+        """What a screenshot (saved to shot) of the output under the tests' pointer shows of the crosshair
+        through it: (pixels off the colour across, pixels off it down, pixels of it in the read-out)."""
+        return crosshair_seen(*self.pointer.at, shot)
+
     def overlay_open(self):
-        raise HarnessError("the driver cannot see the capture overlay yet")
+        across, down, _ = self.crosshair(self.log_path.parent / "overlay-open.png")
+        return across == 0 and down == 0
 
     def wait_overlay_at(self, x, y, shot):
-        raise HarnessError("the driver cannot see the capture overlay yet")
+        """Waits until a screenshot (saved to shot) of the output under x, y (where the tests' pointer is) shows
+        both lines through it across that output and the read-out's text beside them."""
+        if self.pointer.at != (x, y):
+            raise HarnessError(f"the tests' pointer is at {self.pointer.at}, not at {x}, {y}")
+        seen = []
+
+        def drawn():
+            seen[:] = crosshair_seen(x, y, shot)
+            return seen[0] == 0 and seen[1] == 0 and seen[2] > 0
+        try:
+            wait_until(drawn, 60, f"lines through ({x}, {y}) and the read-out", interval=0.2)
+        except AssertionError as e:
+            raise HarnessError(f"{e}: last seen {seen[0]} pixels off the lines' colour across, {seen[1]} down, "
+                               f"{seen[2]} of it in the read-out (see {shot})") from None
 
     def escape_overlay(self):
         self.press_keys("Escape")
@@ -313,8 +368,6 @@ class TestCase(linux_driver.TestCase):
         "keep on top": "Wayland has no request to keep a window above others",
         "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
                                       "be brought back), and a hidden window has no close button",
-        "capture overlay": "the driver does not see the overlay's layer-shell surfaces yet (the wayland layer "
-                           "tests them pixel by pixel)",
         "full-speed clicks into the target": "in about one run in four sway drops the test's click target during "
                                              "a run without delays (some thousand clicks a second) on this "
                                              "2-core machine; the cause is not known yet",
