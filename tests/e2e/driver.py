@@ -255,7 +255,7 @@ class VornickTestCase(unittest.TestCase):
     test; every program it starts is stopped after it. Each driver module subclasses it with what starts its
     build's programs; harness.py picks one."""
 
-    build = None           # "windows", "linux" or "wayland"
+    build = None           # "windows", "linux", "wayland" (in sway) or "kwin" (the Wayland build in KWin)
     artifacts_root = None  # the build's artifacts folder
     required_env = ("DISPLAY",)
     # What the build's window system cannot do, with why: {"keep on top": "reason", ...}. A scenario that

@@ -222,6 +222,10 @@ class Vornick(linux_driver.Vornick):
 
     # ------------------------------------------------------------------ the window in sway's tree
 
+    def compositor_window(self):
+        """What the compositor tells of the main window (a dict); None while it is hidden."""
+        return self.sway_window()
+
     def sway_window(self):
         """The main window's node in sway's tree; None while it is hidden."""
         found = [w for w in sway_windows() if w["pid"] == self.pid and w["name"].startswith(TITLE_PREFIX)]
@@ -235,14 +239,14 @@ class Vornick(linux_driver.Vornick):
             if not self.running():
                 raise AssertionError(f"vornick exited with {self.process.returncode} before its window "
                                      f"appeared:\n{self.log()}")
-            return self.sway_window()
+            return self.compositor_window()
         window = wait_until(mapped, timeout, "the main window to appear")
         self.frame = wait_until(self._find_frame, timeout, "the main window over AT-SPI")
         wait_until(self._find_controls, timeout, "the main window's controls over AT-SPI")
         return window
 
     def window(self):
-        window = self.sway_window()
+        window = self.compositor_window()
         if window is None:
             raise HarnessError("the main window is not on the screen")
         return window
@@ -255,7 +259,7 @@ class Vornick(linux_driver.Vornick):
         return self.window()["name"]
 
     def shown(self):
-        window = self.sway_window()
+        window = self.compositor_window()
         return bool(window and window["visible"])
 
     def minimised(self):
@@ -280,7 +284,7 @@ class Vornick(linux_driver.Vornick):
         swaymsg(f"[con_id={self.window()['id']}] kill")
 
     def stop(self):
-        if self.running() and self.sway_window():
+        if self.running() and self.compositor_window():
             try:
                 self.close()
                 self.wait_exit(10)
@@ -373,10 +377,12 @@ class TestCase(linux_driver.TestCase):
                                              "2-core machine; the cause is not known yet",
     }
 
+    pointer_type = Pointer
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pointer = Pointer(ARTIFACTS_DIR / "pointer" / f"{cls.__name__}.log")
+        cls.pointer = cls.pointer_type(cls.artifacts_root / "pointer" / f"{cls.__name__}.log")
         cls.addClassCleanup(cls.pointer.close)
 
     def park_pointer(self):
