@@ -22,6 +22,8 @@ from pathlib import Path
 
 from gi.repository import Gio, GLib
 
+import driver
+import screen
 import wayland_driver
 from desktop import HarnessError
 from driver import TITLE_PREFIX
@@ -32,7 +34,6 @@ ARTIFACTS_DIR = Path(os.environ.get("VORNICK_ARTIFACTS", REPO / "build" / "e2e-a
 MAIN_OUTPUT = ("Virtual-0", (0, 0, 1280, 800))
 TARGET_OUTPUT = ("Virtual-1", (-640, 100, 640, 400))
 PARKED_POINTER = (1270, 790)
-NO_SCREENSHOTS = "no screenshots of KWin here: grim needs wlroots' screencopy, which KWin does not offer"
 
 
 def realtime_ms():
@@ -93,6 +94,19 @@ def kwin_script(body):
     if _scripts is None:
         _scripts = KwinScripts()
     return _scripts.run(body)
+
+
+# ---------------------------------------------------------------------- KWin's screenshots
+
+def output_screenshot(x, y, shot):
+    """Saves a screenshot of the output under x, y in its own pixels; returns the output's place and scale."""
+    for name, rect in (MAIN_OUTPUT, TARGET_OUTPUT):
+        left, top, width, height = rect
+        if left <= x < left + width and top <= y < top + height:
+            shot_width, _ = screen.kwin_screenshot(shot, "CaptureScreen",
+                                            (name, {"native-resolution": GLib.Variant("b", True)}), "sa{sv}")
+            return rect, shot_width / width
+    raise HarnessError(f"no output holds {x}, {y}")
 
 
 # Each window KWin shows (a hidden Wayland window is unmapped: KWin lists it no more).
@@ -201,6 +215,19 @@ class Vornick(wayland_driver.Vornick):
         left, top, width, height = self.window()["box"]
         return left, top, left + width, top + height
 
+    def wait_restored(self, box, timeout=driver.WAIT_TIMEOUT):
+        """Waits until the window is shown again. KWin shows it on the output under the pointer, which may be
+        the second one, too small for it (partly off every output): there it is moved back onto the main
+        output as a person would drag it, and places are to be read afresh."""
+        super().wait_restored(box, timeout)
+        left, top, width, height = self.window()["box"]
+        main_left, main_top, main_width, main_height = MAIN_OUTPUT[1]
+        if left < main_left or top < main_top or left + width > main_left + main_width or top + height > main_top + main_height:
+            on_window(self.pid, TITLE_PREFIX, f"c.frameGeometry = {{x: {(main_width - width) // 2}, "
+                                              f"y: {(main_height - height) // 2}, width: {width}, height: {height}}}")
+            wait_until(lambda: self.frame_box()[:2] == ((main_width - width) // 2, (main_height - height) // 2),
+                       timeout, "the window to be moved onto the main output")
+
     def activate(self):
         on_window(self.pid, TITLE_PREFIX, "workspace.activeClient = c")
 
@@ -217,14 +244,8 @@ class Vornick(wayland_driver.Vornick):
     def close_with_alt_f4(self):
         raise unittest.SkipTest("Alt+F4 is KWin's global shortcut, and this KWin runs without global shortcuts")
 
-    def screenshot(self, path):
-        raise unittest.SkipTest(NO_SCREENSHOTS)
-
-    def overlay_open(self):
-        raise HarnessError("no screenshots of KWin here")
-
-    def wait_overlay_at(self, x, y, shot):
-        raise HarnessError("no screenshots of KWin here")
+    def output_screenshot(self, x, y, shot):
+        return output_screenshot(x, y, shot)
 
 
 # ---------------------------------------------------------------------- test case
@@ -234,10 +255,9 @@ class TestCase(wayland_driver.TestCase):
     artifacts_root = ARTIFACTS_DIR
     required_env = ("WAYLAND_DISPLAY", "WAYLAND_SESSION_ROOT", "DBUS_SESSION_BUS_ADDRESS")
     lacks = {
-        **wayland_driver.TestCase.lacks,
+        **{k: v for k, v in wayland_driver.TestCase.lacks.items() if k != "full-speed clicks into the target"},
         "window placement": "a Wayland client cannot place its window; KWin places it, and the click target "
                             "fills an output instead of lying at the place a test asks for",
-        "capture overlay": NO_SCREENSHOTS + " (the overlay is seen in its pixels)",
     }
 
     pointer_type = Pointer

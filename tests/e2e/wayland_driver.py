@@ -15,6 +15,7 @@ of the X display:
 """
 
 import json
+import math
 import os
 import subprocess
 import time
@@ -90,12 +91,19 @@ def output_at(x, y):
     raise HarnessError(f"no output holds {x}, {y}")
 
 
-def crosshair_seen(x, y, shot, colour=linux_driver.red_ish):
-    """Takes a screenshot of the output under x, y (in its own pixels, saved to shot) and returns what it shows
-    of a crosshair through x, y: (pixels across the output that are not of the colour, the same down, pixels
-    of the colour in the read-out's place right of and below the point), the pointer's image left out."""
-    name, (left, top, width, height), scale = output_at(x, y)
+def output_screenshot(x, y, shot):
+    """Saves a screenshot of the output under x, y in its own pixels (grim); returns the output's (left, top,
+    width, height) in the layout and its scale."""
+    name, rect, scale = output_at(x, y)
     run_tool(["grim", "-o", name, str(shot)])
+    return rect, scale
+
+
+def crosshair_seen(x, y, shot, take=output_screenshot, colour=linux_driver.red_ish):
+    """Takes a screenshot of the output under x, y (take, saved to shot) and returns what it shows of a
+    crosshair through x, y: (pixels across the output that are not of the colour, the same down, pixels of the
+    colour off the lines near the point: the read-out's), the pointer's image left out."""
+    (left, top, width, height), scale = take(x, y, shot)
 
     def pixel(at_x, at_y):  # a logical point's first pixel on the output
         return int((at_x - left) * scale), int((at_y - top) * scale)
@@ -108,8 +116,12 @@ def crosshair_seen(x, y, shot, colour=linux_driver.red_ish):
     down = [row[0] for row in screen.rgb(shot, (row_x, 0, row_x + 1, int(height * scale)))]
     off_across = sum(not colour(p) for i, p in enumerate(across) if not hidden(left + i / scale, y))
     off_down = sum(not colour(p) for i, p in enumerate(down) if not hidden(x, top + i / scale))
-    read_out = screen.rgb(shot, (*pixel(x + 10, y + 5), *pixel(min(x + 150, left + width), min(y + 60, top + height))))
-    return off_across, off_down, sum(colour(p) for row in read_out for p in row)
+    # The read-out lies at +10,+5 from the point, or moved inside the output near its edges: near the point.
+    near_left, near_top = max(x - 200, left), max(y - 100, top)
+    near = screen.rgb(shot, (*pixel(near_left, near_top), *pixel(min(x + 200, left + width), min(y + 100, top + height))))
+    read_out = [p for i, row in enumerate(near) for j, p in enumerate(row)
+                if math.floor(near_left + j / scale) != x and math.floor(near_top + i / scale) != y]
+    return off_across, off_down, sum(map(colour, read_out))
 
 
 # ---------------------------------------------------------------------- a person's mouse and keys
@@ -328,10 +340,13 @@ class Vornick(linux_driver.Vornick):
     # ------------------------------------------------------------------ the overlay: one layer-shell surface per
     # output, not in sway's tree of windows; seen in the pixels of the pointer's output
 
+    def output_screenshot(self, x, y, shot):
+        return output_screenshot(x, y, shot)
+
     def crosshair(self, shot):
         """What a screenshot (saved to shot) of the output under the tests' pointer shows of the crosshair
         through it: (pixels off the colour across, pixels off it down, pixels of it in the read-out)."""
-        return crosshair_seen(*self.pointer.at, shot)
+        return crosshair_seen(*self.pointer.at, shot, self.output_screenshot)
 
     def overlay_open(self):
         across, down, _ = self.crosshair(self.log_path.parent / "overlay-open.png")
@@ -345,7 +360,7 @@ class Vornick(linux_driver.Vornick):
         seen = []
 
         def drawn():
-            seen[:] = crosshair_seen(x, y, shot)
+            seen[:] = crosshair_seen(x, y, shot, self.output_screenshot)
             return seen[0] == 0 and seen[1] == 0 and seen[2] > 0
         try:
             wait_until(drawn, 60, f"lines through ({x}, {y}) and the read-out", interval=0.2)
