@@ -388,8 +388,10 @@ class TestCase(linux_driver.TestCase):
         "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
                                       "be brought back), and a hidden window has no close button",
         "full-speed clicks into the target": "in about one run in four sway drops the test's click target during "
-                                             "a run without delays (some thousand clicks a second) on this "
-                                             "2-core machine; the cause is not known yet",
+                                             "a run without delays on this 2-core machine: libwayland-server 1.21 "
+                                             "drops a client once its socket is full (about 280 unread writes, "
+                                             "some 25 ms of such a run), and the target, though it reads within "
+                                             "6 ms (p99, measured), falls that far behind when the machine stalls",
     }
 
     pointer_type = Pointer
