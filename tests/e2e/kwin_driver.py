@@ -9,7 +9,10 @@ mouse granted KWin's fake input by desktop entries of the session's own). What d
   - the windows (shown, their places, titles; focus, close): a small KWin script loaded through KWin's
     scripting interface on the bus, which prints what it finds into KWin's log;
   - the click target: KWin places windows itself, so the target goes full screen on Virtual-1 and its box is
-    that output, whatever box a test asks for.
+    that output, whatever box a test asks for;
+  - screenshots: KWin's ScreenShot2 interface on the bus (screen.py), which KWin offers when it composes with
+    OpenGL (kwin-session's KWIN_SESSION_SCREENSHOTS);
+  - the clock of the events: KWin stamps fake input itself, on CLOCK_REALTIME.
 """
 
 import itertools
@@ -103,8 +106,8 @@ def output_screenshot(x, y, shot):
     for name, rect in (MAIN_OUTPUT, TARGET_OUTPUT):
         left, top, width, height = rect
         if left <= x < left + width and top <= y < top + height:
-            shot_width, _ = screen.kwin_screenshot(shot, "CaptureScreen",
-                                            (name, {"native-resolution": GLib.Variant("b", True)}), "sa{sv}")
+            options = {"native-resolution": GLib.Variant("b", True)}
+            shot_width, _ = screen.kwin_screenshot(shot, "CaptureScreen", (name, options), "sa{sv}")
             return rect, shot_width / width
     raise HarnessError(f"no output holds {x}, {y}")
 
@@ -116,7 +119,7 @@ var clients = workspace.clientList();
 for (var i = 0; i < clients.length; ++i) {
   var c = clients[i], g = c.frameGeometry;
   found.push({pid: c.pid, name: c.caption, app_id: String(c.resourceClass), visible: !c.minimized,
-              box: [g.x, g.y, g.width, g.height], active: c.active, full_screen: c.fullScreen});
+              box: [g.x, g.y, g.width, g.height]});
 }
 report(found);
 """
@@ -124,20 +127,21 @@ report(found);
 
 def kwin_windows():
     """Every window KWin shows: dicts of pid, name (the title), app_id, visible, box (left, top, width,
-    height in the layout), active, full_screen."""
+    height in the layout)."""
     return kwin_script(WINDOWS_SCRIPT)
 
 
 def on_window(pid, title_prefix, action):
     """Runs action (JavaScript on the window `c`) on the window of process pid whose title starts so."""
-    kwin_script(f"""
+    if not kwin_script(f"""
 var clients = workspace.clientList(), done = false;
 for (var i = 0; i < clients.length; ++i) {{
   var c = clients[i];
   if (c.pid == {int(pid)} && c.caption.indexOf({json.dumps(title_prefix)}) == 0) {{ {action}; done = true; }}
 }}
 report(done);
-""")
+"""):
+        raise HarnessError(f"KWin shows no window of process {pid} titled {title_prefix}...")
 
 
 # ---------------------------------------------------------------------- keys, as evdev codes
@@ -149,7 +153,8 @@ for _row, _first in (("1234567890", 2), ("qwertyuiop", 16), ("asdfghjkl", 30), (
     for _i, _key in enumerate(_row):
         KEY_CODES[_key] = _first + _i
 CHARACTERS = {" ": "space", "-": "minus", "=": "equal", ".": "period", ",": "comma", "/": "slash"}
-SHIFTED = {"_": "minus", "+": "equal", ">": "period", "<": "comma", "?": "slash", **dict(zip("!@#$%^&*()", "1234567890"))}
+SHIFTED = {"_": "minus", "+": "equal", ">": "period", "<": "comma", "?": "slash",
+           **dict(zip("!@#$%^&*()", "1234567890"))}
 
 
 def key_strokes(key):
@@ -221,12 +226,12 @@ class Vornick(wayland_driver.Vornick):
         output as a person would drag it, and places are to be read afresh."""
         super().wait_restored(box, timeout)
         left, top, width, height = self.window()["box"]
-        main_left, main_top, main_width, main_height = MAIN_OUTPUT[1]
-        if left < main_left or top < main_top or left + width > main_left + main_width or top + height > main_top + main_height:
-            on_window(self.pid, TITLE_PREFIX, f"c.frameGeometry = {{x: {(main_width - width) // 2}, "
-                                              f"y: {(main_height - height) // 2}, width: {width}, height: {height}}}")
-            wait_until(lambda: self.frame_box()[:2] == ((main_width - width) // 2, (main_height - height) // 2),
-                       timeout, "the window to be moved onto the main output")
+        _, _, main_width, main_height = MAIN_OUTPUT[1]  # at the origin
+        if left < 0 or top < 0 or left + width > main_width or top + height > main_height:
+            centred = ((main_width - width) // 2, (main_height - height) // 2)
+            on_window(self.pid, TITLE_PREFIX,
+                      f"c.frameGeometry = {{x: {centred[0]}, y: {centred[1]}, width: {width}, height: {height}}}")
+            wait_until(lambda: self.frame_box()[:2] == centred, timeout, "the window to be moved onto the main output")
 
     def activate(self):
         on_window(self.pid, TITLE_PREFIX, "workspace.activeClient = c")

@@ -10,7 +10,7 @@ of the X display:
   - keys: wtype, into the window that has the focus;
   - the window's state (shown, hidden, its place, title, shell and app id): sway's tree;
   - the click target: a native Wayland window (wayland_click_target) that sway floats at its place;
-  - screenshots: grim;
+  - screenshots: grim; the capture overlay (layer-shell surfaces, not in sway's tree) is seen in its pixels;
   - the emergency stop: `vornick --stop`, the command a person binds Alt+A to in the desktop's settings.
 """
 
@@ -109,7 +109,8 @@ def crosshair_seen(x, y, shot, take=output_screenshot, colour=linux_driver.red_i
         return int((at_x - left) * scale), int((at_y - top) * scale)
 
     def hidden(at_x, at_y):
-        return x + POINTER_IMAGE[0] <= at_x < x + POINTER_IMAGE[2] and y + POINTER_IMAGE[1] <= at_y < y + POINTER_IMAGE[3]
+        return (x + POINTER_IMAGE[0] <= at_x < x + POINTER_IMAGE[2]
+                and y + POINTER_IMAGE[1] <= at_y < y + POINTER_IMAGE[3])
 
     row_x, row_y = pixel(x, y)
     across = screen.rgb(shot, (0, row_y, int(width * scale), row_y + 1))[0]
@@ -118,7 +119,8 @@ def crosshair_seen(x, y, shot, take=output_screenshot, colour=linux_driver.red_i
     off_down = sum(not colour(p) for i, p in enumerate(down) if not hidden(x, top + i / scale))
     # The read-out lies at +10,+5 from the point, or moved inside the output near its edges: near the point.
     near_left, near_top = max(x - 200, left), max(y - 100, top)
-    near = screen.rgb(shot, (*pixel(near_left, near_top), *pixel(min(x + 200, left + width), min(y + 100, top + height))))
+    near_right, near_bottom = min(x + 200, left + width), min(y + 100, top + height)
+    near = screen.rgb(shot, (*pixel(near_left, near_top), *pixel(near_right, near_bottom)))
     read_out = [p for i, row in enumerate(near) for j, p in enumerate(row)
                 if math.floor(near_left + j / scale) != x and math.floor(near_top + i / scale) != y]
     return off_across, off_down, sum(map(colour, read_out))
