@@ -9,6 +9,7 @@
 #include <memory>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -29,6 +30,8 @@ struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_wm_base;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace vornick::wayland::testing {
 
@@ -56,7 +59,8 @@ class ClickTarget {
   using Listener = std::function<void(const ReceivedButton&, std::uint32_t time_ms)>;
 
   // Opens the toplevel, full screen on the output of that name when one is
-  // given (the compositor's wl_output must tell names); check ok() before use.
+  // given (as wl_output tells it, or xdg-output where wl_output is older than
+  // version 4, as in mutter 43); check ok() before use.
   explicit ClickTarget(const std::string& app_id, const std::string& fullscreen_output = "", Listener listener = {});
   ClickTarget(const ClickTarget&) = delete;
   ClickTarget& operator=(const ClickTarget&) = delete;
@@ -70,6 +74,9 @@ class ClickTarget {
   // Waits until the seat has given it a pointer (there is one once a pointer
   // device exists); false when that does not come (a hang guard).
   bool WaitForPointer();
+  // Where the pointer is over it (surface-local, as its last enter or motion
+  // said), nothing while it is not.
+  std::optional<std::pair<double, double>> PointerAt();
   // How many events came that are not taken yet.
   std::size_t Pending();
   // Waits until that is at least `count`; false when it does not come (a hang guard).
@@ -84,6 +91,7 @@ class ClickTarget {
   wl_output* OutputNamed(const std::string& name) const;
   void OnConfigure(std::uint32_t serial);
   void OnCapabilities(std::uint32_t capabilities);
+  void OnPointerAt(bool over, double x, double y);
   void OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state);
   void Show(std::int32_t width, std::int32_t height);
 
@@ -96,8 +104,10 @@ class ClickTarget {
   WaylandHandle<wl_shm> shm_;
   WaylandHandle<xdg_wm_base> shell_;
   WaylandHandle<wl_seat> seat_;
+  WaylandHandle<zxdg_output_manager_v1> output_manager_;
   struct Output {
     WaylandHandle<wl_output> output;
+    WaylandHandle<zxdg_output_v1> logical;
     std::string name;
   };
   // Stable addresses: each is its own listener's data.
@@ -117,6 +127,8 @@ class ClickTarget {
   std::condition_variable changed_;
   std::int32_t shown_width_ = 0, shown_height_ = 0;
   bool has_pointer_ = false;
+  bool pointer_over_ = false;
+  double shown_pointer_x_ = 0, shown_pointer_y_ = 0;
   std::vector<ReceivedButton> received_;
   std::size_t taken_ = 0;
 };
