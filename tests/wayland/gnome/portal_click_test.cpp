@@ -242,9 +242,10 @@ class PortalClickTest : public ::testing::Test {
                   window.ShownSize().second);
     }
     // Which window is on which monitor: the one the pointer enters at the stream's top-left corner, at its
-    // own. That also waits for each window to settle: mutter maps a window growing from its centre, and a
-    // pointer that moves meanwhile to a place the window does not cover yet is over nothing until it
-    // moves again (a button then is lost). So the pointer moves until the window takes it there.
+    // own. That also waits for each window to settle: mutter maps a window growing from its centre (about
+    // 250 ms; enable-animations off does not stop it), and a pointer that moves meanwhile to a place the
+    // window does not cover yet stays over nothing until it moves again (a button then is lost). So the
+    // pointer moves until the window takes it at its corner, the last place it covers.
     for (const Stream& stream : streams_) {
       Target* hit = nullptr;
       const auto entered = [&] {
@@ -253,7 +254,8 @@ class PortalClickTest : public ::testing::Test {
           if (t.stream == nullptr && t.window->PointerAt() == std::pair{0.0, 0.0}) hit = &t;
         return hit != nullptr;
       };
-      for (int moves = 0; moves < 100 && !entered(); ++moves) {
+      int moves = 0;
+      for (; moves < 100 && !entered(); ++moves) {
         ASSERT_TRUE(Move(stream, 1, 1));
         ASSERT_TRUE(Move(stream, 0, 0));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -262,6 +264,8 @@ class PortalClickTest : public ::testing::Test {
                               << stream.x << "," << stream.y;
       std::tie(hit->width, hit->height) = hit->window->ShownSize();
       hit->stream = &stream;
+      std::printf("%s: on the monitor at %d,%d, %d moves there\n", hit->window->app_id().c_str(), stream.x, stream.y,
+                  moves);
     }
   }
   static void TearDownTestSuite() {
