@@ -46,21 +46,28 @@ ClickTarget::ClickTarget(const std::string& app_id, const std::string& fullscree
   if (wl_display_roundtrip(display) < 0 || !compositor_ || !shm_ || !shell_ || !seat_) return;
   wl_output* fullscreen_on = nullptr;
   if (!fullscreen_output.empty()) {
-    // Older outputs are named through xdg-output.
+    // Their places, and names where wl_output is older than version 4, through xdg-output.
     for (const auto& output : outputs_) {
-      if (wl_output_get_version(output->output.get()) >= kOutputNameVersion || !output_manager_) continue;
+      if (!output_manager_) break;
       output->logical = Own(zxdg_output_manager_v1_get_xdg_output(output_manager_.get(), output->output.get()),
                             zxdg_output_v1_destroy);
       static const zxdg_output_v1_listener kLogical = {
-          [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
-          [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
+          [](void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+            static_cast<Output*>(data)->told.layout.x = x;
+            static_cast<Output*>(data)->told.layout.y = y;
+          },
+          [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+            static_cast<Output*>(data)->told.layout.width = width;
+            static_cast<Output*>(data)->told.layout.height = height;
+          },
           [](void*, zxdg_output_v1*) {},
-          [](void* data, zxdg_output_v1*, const char* name) { static_cast<Output*>(data)->name = name; },
+          [](void* data, zxdg_output_v1*, const char* name) { static_cast<Output*>(data)->told.name = name; },
           [](void*, zxdg_output_v1*, const char*) {}};
       zxdg_output_v1_add_listener(output->logical.get(), &kLogical, output.get());
     }
     // The second round trip brings what the outputs say of themselves.
     if (wl_display_roundtrip(display) < 0) return;
+    for (const auto& output : outputs_) places_.push_back(output->told);
     fullscreen_on = OutputNamed(fullscreen_output);
     if (fullscreen_on == nullptr) return;
   }
@@ -143,10 +150,14 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
     static const wl_output_listener kOutput = {
         [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
            const char*, std::int32_t) {},
-        [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+        [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
+          if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+          static_cast<Output*>(data)->told.mode_width = width;
+          static_cast<Output*>(data)->told.mode_height = height;
+        },
         [](void*, wl_output*) {},
         [](void*, wl_output*, std::int32_t) {},
-        [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; },
+        [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->told.name = name; },
         [](void*, wl_output*, const char*) {}};
     wl_output_add_listener(output->output.get(), &kOutput, output.get());
     outputs_.push_back(std::move(output));
@@ -155,7 +166,7 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
 
 wl_output* ClickTarget::OutputNamed(const std::string& name) const {
   for (const auto& output : outputs_)
-    if (output->name == name) return output->output.get();
+    if (output->told.name == name) return output->output.get();
   return nullptr;
 }
 

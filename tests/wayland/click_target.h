@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/qt/unique_fd.h"
+#include "platform/wayland/output_layout.h"
 #include "platform/wayland/wayland_handle.h"
 
 struct wl_buffer;
@@ -52,6 +53,14 @@ struct ReceivedButton {
   }
 };
 
+// An output as the compositor told it: its name, its place and size in the
+// layout (xdg-output) and its current mode's size in pixels.
+struct OutputPlace {
+  std::string name;
+  LayoutRect layout;
+  std::int32_t mode_width = 0, mode_height = 0;
+};
+
 class ClickTarget {
  public:
   // Told of each event as it arrives, with the compositor's time of it (ms),
@@ -67,6 +76,8 @@ class ClickTarget {
   ~ClickTarget();
 
   bool ok() const { return ok_; }
+  // The outputs as told when it opened full screen on one (none otherwise).
+  const std::vector<OutputPlace>& Outputs() const { return places_; }
   const std::string& app_id() const { return app_id_; }
 
   // The size of the last buffer it showed, 0x0 before the first.
@@ -108,10 +119,11 @@ class ClickTarget {
   struct Output {
     WaylandHandle<wl_output> output;
     WaylandHandle<zxdg_output_v1> logical;
-    std::string name;
+    OutputPlace told;
   };
   // Stable addresses: each is its own listener's data.
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::vector<OutputPlace> places_;
   WaylandHandle<wl_pointer> pointer_;
   WaylandHandle<wl_surface> surface_;
   WaylandHandle<xdg_surface> shell_surface_;

@@ -2,7 +2,11 @@
 // full screen on each monitor of the session (scripts/wayland-env --gnome,
 // with one monitor or with MUTTER_SESSION_MONITORS listing several, a scaled
 // one among them). The portal's dialog is answered through its controls by
-// answer_portal_dialog.py, as a user would.
+// answer_portal_dialog.py, as a user would. In mutter's physical layout (its
+// default); in the logical one (MUTTER_SESSION_LAYOUT=logical) GNOME 43
+// cannot reach all of a scaled monitor: the portal takes stream positions only
+// inside the size it reports (the monitor's in layout pixels), and mutter
+// divides them by the monitor's scale.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -200,7 +204,8 @@ class PortalSession {
 struct Target {
   std::unique_ptr<ClickTarget> window;
   const Stream* stream = nullptr;
-  int width = 0, height = 0;  // logical, as its full-screen buffer
+  testing::OutputPlace monitor;  // as xdg-output and wl_output tell it
+  int width = 0, height = 0;     // its full-screen buffer's
 };
 
 class PortalClickTest : public ::testing::Test {
@@ -264,6 +269,12 @@ class PortalClickTest : public ::testing::Test {
                               << stream.x << "," << stream.y;
       std::tie(hit->width, hit->height) = hit->window->ShownSize();
       hit->stream = &stream;
+      const auto& places = hit->window->Outputs();
+      const auto place = std::find_if(places.begin(), places.end(), [&](const testing::OutputPlace& p) {
+        return p.layout.x == stream.x && p.layout.y == stream.y;
+      });
+      ASSERT_NE(place, places.end()) << "no monitor where the stream at " << stream.x << "," << stream.y << " is";
+      hit->monitor = *place;
       std::printf("%s: on the monitor at %d,%d, %d moves there\n", hit->window->app_id().c_str(), stream.x, stream.y,
                   moves);
     }
@@ -293,9 +304,8 @@ class PortalClickTest : public ::testing::Test {
 };
 
 TEST_F(PortalClickTest, EachStreamIsWhereTheCompositorSaysItsMonitorIs) {
-  // Where xdg-output puts each monitor, in the same units: mutter's layout is in physical pixels unless
-  // its experimental scale-monitor-framebuffer is on, and a stream's size is then its monitor's size
-  // there.
+  // Where xdg-output puts each monitor, in the same units (layout pixels, which are physical ones
+  // unless mutter's experimental scale-monitor-framebuffer is on).
   std::vector<LayoutRect> places;
   for (const Target& t : targets_) places.push_back({t.stream->x, t.stream->y, t.stream->width, t.stream->height});
   EXPECT_THAT(places, ::testing::UnorderedElementsAreArray(outputs_));
@@ -303,23 +313,29 @@ TEST_F(PortalClickTest, EachStreamIsWhereTheCompositorSaysItsMonitorIs) {
 
 TEST_F(PortalClickTest, ClicksLandWhereTheStreamPointsOnEveryMonitor) {
   for (const Target& target : targets_) {
-    // The stream's pixels per logical pixel: the monitor's scale.
-    const int scale = target.stream->width / target.width;
-    ASSERT_EQ(target.stream->width, target.width * scale);
+    const LayoutRect& place = target.monitor.layout;
+    // A point's offset in its monitor, in the layout, is in the stream's pixels that offset times the
+    // monitor's pixels per layout pixel (its scale in mutter's logical layout, 1 in its physical one, where
+    // the portal still reports the stream's size in layout pixels); in the window, times the window's
+    // pixels per layout pixel.
+    const double stream_scale = static_cast<double>(target.monitor.mode_width) / place.width;
+    const double window_scale = static_cast<double>(target.width) / place.width;
+    // Even offsets: exact at every scale of 1 or 2 and half of them.
     const struct {
       int x, y;
       std::uint32_t button;
     } cases[] = {
         {0, 0, BTN_LEFT},
         {10, 20, BTN_RIGHT},
-        {target.width - 1, target.height - 1, BTN_LEFT},
-        {target.width / 3 + 7, target.height / 2 + 11, BTN_RIGHT},
+        {place.width - 2, place.height - 2, BTN_LEFT},
+        {place.width / 6 * 2 + 6, place.height / 2 + 10, BTN_RIGHT},
     };
     for (const auto& c : cases) {
-      SCOPED_TRACE(target.window->app_id() + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
-      ASSERT_TRUE(Move(*target.stream, c.x * scale, c.y * scale));
+      SCOPED_TRACE(target.window->app_id() + " at " + std::to_string(place.x + c.x) + "," +
+                   std::to_string(place.y + c.y) + " of the layout");
+      ASSERT_TRUE(Move(*target.stream, static_cast<int>(c.x * stream_scale), static_cast<int>(c.y * stream_scale)));
       ASSERT_TRUE(PressAndRelease(static_cast<int>(c.button)));
-      EXPECT_EQ(target.window->Take(2), Expected(c.button, c.x, c.y));
+      EXPECT_EQ(target.window->Take(2), Expected(c.button, c.x * window_scale, c.y * window_scale));
     }
   }
   for (const Target& target : targets_) EXPECT_EQ(target.window->Pending(), 0u) << target.window->app_id();
