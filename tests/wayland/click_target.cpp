@@ -136,8 +136,7 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
         [](void* data, wl_seat*, std::uint32_t capabilities) { Self(data)->OnCapabilities(capabilities); },
         [](void*, wl_seat*, const char*) {}};
     wl_seat_add_listener(seat_.get(), &kSeat, this);
-  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 &&
-             version >= kXdgOutputNameVersion) {
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && version >= kXdgOutputNameVersion) {
     output_manager_ = Own(static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
                               registry, name, &zxdg_output_manager_v1_interface, kXdgOutputNameVersion)),
                           zxdg_output_manager_v1_destroy);

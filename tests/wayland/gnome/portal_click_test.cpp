@@ -116,14 +116,13 @@ class PortalSession {
  public:
   // Calls METHOD of INTERFACE with ARGUMENTS and options (a handle token
   // added) and waits for its request's Response; nothing when none comes.
-  std::optional<uint> Request(const char* interface, const char* method, QVariantList arguments,
-                              QVariantMap options, QVariantMap* results = nullptr) {
+  std::optional<uint> Request(const char* interface, const char* method, QVariantList arguments, QVariantMap options,
+                              QVariantMap* results = nullptr) {
     const QString token = QString("vornick%1").arg(++requests_);
     const QString sender = bus_.baseService().mid(1).replace('.', '_');
     const QString path = QString("%1/request/%2/%3").arg(kPortalPath, sender, token);
     Response response;
-    bus_.connect(kPortal, path, "org.freedesktop.portal.Request", "Response", &response,
-                 SLOT(Take(uint, QVariantMap)));
+    bus_.connect(kPortal, path, "org.freedesktop.portal.Request", "Response", &response, SLOT(Take(uint, QVariantMap)));
     options.insert("handle_token", token);
     arguments.append(options);
     QDBusMessage call = QDBusMessage::createMethodCall(kPortal, kPortalPath, interface, method);
@@ -178,7 +177,8 @@ class PortalSession {
     QProcess answer;
     answer.setProcessChannelMode(QProcess::ForwardedChannels);
     answer.start("/usr/bin/python3", {VORNICK_ANSWER_PORTAL_DIALOG, "--allow"});
-    const std::optional<uint> started = Request(kRemoteDesktop, "Start", {QVariant::fromValue(session_), ""}, {}, &results);
+    const std::optional<uint> started =
+        Request(kRemoteDesktop, "Start", {QVariant::fromValue(session_), ""}, {}, &results);
     answer.waitForFinished(kPatientMs);
     EXPECT_EQ(answer.exitCode(), 0) << "the dialog was not answered";
     if (started != 0u) {
@@ -223,14 +223,13 @@ class PortalClickTest : public ::testing::Test {
     ASSERT_TRUE(streams);
     streams_ = *streams;
     ASSERT_EQ(streams_.size(), monitors) << "a stream for each monitor";
-    for (const Stream& s : streams_)
-      std::printf("stream %u: %dx%d at %d,%d\n", s.node, s.width, s.height, s.x, s.y);
+    for (const Stream& s : streams_) std::printf("stream %u: %dx%d at %d,%d\n", s.node, s.width, s.height, s.x, s.y);
     ASSERT_TRUE(portal_->Notify("NotifyPointerMotionAbsolute", {streams_[0].node, 0.0, 0.0}));
 
     // mutter names its virtual monitors Meta-0, Meta-1, ...
     for (std::size_t i = 0; i < monitors; ++i) {
-      targets_.push_back(Target{std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1),
-                                                              "Meta-" + std::to_string(i))});
+      targets_.push_back(Target{
+          std::make_unique<ClickTarget>("vornick-click-target-" + std::to_string(i + 1), "Meta-" + std::to_string(i))});
       ClickTarget& window = *targets_.back().window;
       ASSERT_TRUE(window.ok()) << "no monitor Meta-" << i;
       ASSERT_TRUE(window.WaitForPointer());
@@ -241,8 +240,8 @@ class PortalClickTest : public ::testing::Test {
           return width > 0 && height > 0 && (s.width == width || s.width == 2 * width) &&
                  s.width * height == s.height * width;
         });
-      })) << window.app_id() << " never went full screen: " << window.ShownSize().first << "x"
-          << window.ShownSize().second;
+      })) << window.app_id()
+          << " never went full screen: " << window.ShownSize().first << "x" << window.ShownSize().second;
       std::printf("%s: full screen at %dx%d\n", window.app_id().c_str(), window.ShownSize().first,
                   window.ShownSize().second);
     }
@@ -265,8 +264,8 @@ class PortalClickTest : public ::testing::Test {
         ASSERT_TRUE(Move(stream, 0, 0));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
       }
-      ASSERT_NE(hit, nullptr) << "the pointer entered no other window at the top-left of the stream at "
-                              << stream.x << "," << stream.y;
+      ASSERT_NE(hit, nullptr) << "the pointer entered no other window at the top-left of the stream at " << stream.x
+                              << "," << stream.y;
       std::tie(hit->width, hit->height) = hit->window->ShownSize();
       hit->stream = &stream;
       const auto& places = hit->window->Outputs();
