@@ -4,7 +4,7 @@ find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 # Only the program is built for the package: cpack builds `all` first, so the tests leave it.
 foreach(test_target unit_tests linux_tests wayland_tests click_recorder bare_qt_window bare_wait wayland_click_recorder
-                    wayland_click_burst wayland_click_target wayland_pointer wayland_test_windows)
+                    wayland_click_burst wayland_click_target wayland_pointer wayland_test_windows gnome_tests)
   if(TARGET ${test_target})
     set_target_properties(${test_target} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()

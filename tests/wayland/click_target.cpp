@@ -7,11 +7,13 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace vornick::wayland::testing {
@@ -23,8 +25,9 @@ ClickTarget* Self(void* data) { return static_cast<ClickTarget*>(data); }
 // Its size when the compositor leaves the choice to it.
 constexpr std::int32_t kDefaultWidth = 400, kDefaultHeight = 300;
 
-// The first wl_output version that tells the output's name.
+// The first wl_output version that tells the output's name, and xdg-output's.
 constexpr std::uint32_t kOutputNameVersion = 4;
+constexpr std::uint32_t kXdgOutputNameVersion = 2;
 
 }  // namespace
 
@@ -43,8 +46,28 @@ ClickTarget::ClickTarget(const std::string& app_id, const std::string& fullscree
   if (wl_display_roundtrip(display) < 0 || !compositor_ || !shm_ || !shell_ || !seat_) return;
   wl_output* fullscreen_on = nullptr;
   if (!fullscreen_output.empty()) {
+    // Their places, and names where wl_output is older than version 4, through xdg-output.
+    for (const auto& output : outputs_) {
+      if (!output_manager_) break;
+      output->logical = Own(zxdg_output_manager_v1_get_xdg_output(output_manager_.get(), output->output.get()),
+                            zxdg_output_v1_destroy);
+      static const zxdg_output_v1_listener kLogical = {
+          [](void* data, zxdg_output_v1*, std::int32_t x, std::int32_t y) {
+            static_cast<Output*>(data)->told.layout.x = x;
+            static_cast<Output*>(data)->told.layout.y = y;
+          },
+          [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+            static_cast<Output*>(data)->told.layout.width = width;
+            static_cast<Output*>(data)->told.layout.height = height;
+          },
+          [](void*, zxdg_output_v1*) {},
+          [](void* data, zxdg_output_v1*, const char* name) { static_cast<Output*>(data)->told.name = name; },
+          [](void*, zxdg_output_v1*, const char*) {}};
+      zxdg_output_v1_add_listener(output->logical.get(), &kLogical, output.get());
+    }
     // The second round trip brings what the outputs say of themselves.
     if (wl_display_roundtrip(display) < 0) return;
+    for (const auto& output : outputs_) places_.push_back(output->told);
     fullscreen_on = OutputNamed(fullscreen_output);
     if (fullscreen_on == nullptr) return;
   }
@@ -88,6 +111,7 @@ ClickTarget::~ClickTarget() {
   pointer_.reset();
   seat_.reset();
   outputs_.clear();
+  output_manager_.reset();
   shell_.reset();
   shm_.reset();
   compositor_.reset();
@@ -112,18 +136,27 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
         [](void* data, wl_seat*, std::uint32_t capabilities) { Self(data)->OnCapabilities(capabilities); },
         [](void*, wl_seat*, const char*) {}};
     wl_seat_add_listener(seat_.get(), &kSeat, this);
-  } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= kOutputNameVersion) {
+  } else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && version >= kXdgOutputNameVersion) {
+    output_manager_ = Own(static_cast<zxdg_output_manager_v1*>(wl_registry_bind(
+                              registry, name, &zxdg_output_manager_v1_interface, kXdgOutputNameVersion)),
+                          zxdg_output_manager_v1_destroy);
+  } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 3) {
+    // Version 3 for wl_output_release; its events up to version 4 are all listened to.
     auto output = std::make_unique<Output>();
-    output->output =
-        Own(static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, kOutputNameVersion)),
-            wl_output_release);
+    output->output = Own(static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface,
+                                                                  std::min(version, kOutputNameVersion))),
+                         wl_output_release);
     static const wl_output_listener kOutput = {
         [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
            const char*, std::int32_t) {},
-        [](void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {},
+        [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
+          if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
+          static_cast<Output*>(data)->told.mode_width = width;
+          static_cast<Output*>(data)->told.mode_height = height;
+        },
         [](void*, wl_output*) {},
         [](void*, wl_output*, std::int32_t) {},
-        [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->name = name; },
+        [](void* data, wl_output*, const char* name) { static_cast<Output*>(data)->told.name = name; },
         [](void*, wl_output*, const char*) {}};
     wl_output_add_listener(output->output.get(), &kOutput, output.get());
     outputs_.push_back(std::move(output));
@@ -132,7 +165,7 @@ void ClickTarget::OnGlobal(wl_registry* registry, std::uint32_t name, const char
 
 wl_output* ClickTarget::OutputNamed(const std::string& name) const {
   for (const auto& output : outputs_)
-    if (output->name == name) return output->output.get();
+    if (output->told.name == name) return output->output.get();
   return nullptr;
 }
 
@@ -179,13 +212,11 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
   pointer_ = Own(wl_seat_get_pointer(seat_.get()), wl_pointer_destroy);
   static const wl_pointer_listener kPointer = {
       [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-        Self(data)->pointer_x_ = wl_fixed_to_double(x);
-        Self(data)->pointer_y_ = wl_fixed_to_double(y);
+        Self(data)->OnPointerAt(true, wl_fixed_to_double(x), wl_fixed_to_double(y));
       },
-      [](void*, wl_pointer*, std::uint32_t, wl_surface*) {},
+      [](void* data, wl_pointer*, std::uint32_t, wl_surface*) { Self(data)->OnPointerAt(false, 0, 0); },
       [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-        Self(data)->pointer_x_ = wl_fixed_to_double(x);
-        Self(data)->pointer_y_ = wl_fixed_to_double(y);
+        Self(data)->OnPointerAt(true, wl_fixed_to_double(x), wl_fixed_to_double(y));
       },
       [](void* data, wl_pointer*, std::uint32_t, std::uint32_t time_ms, std::uint32_t button, std::uint32_t state) {
         Self(data)->OnButton(time_ms, button, state);
@@ -199,6 +230,18 @@ void ClickTarget::OnCapabilities(std::uint32_t capabilities) {
   wl_pointer_add_listener(pointer_.get(), &kPointer, this);
   std::lock_guard lock(mutex_);
   has_pointer_ = true;
+  changed_.notify_all();
+}
+
+void ClickTarget::OnPointerAt(bool over, double x, double y) {
+  if (over) {
+    pointer_x_ = x;
+    pointer_y_ = y;
+  }
+  std::lock_guard lock(mutex_);
+  pointer_over_ = over;
+  shown_pointer_x_ = pointer_x_;
+  shown_pointer_y_ = pointer_y_;
   changed_.notify_all();
 }
 
@@ -240,6 +283,12 @@ std::pair<std::int32_t, std::int32_t> ClickTarget::ShownSize() {
 bool ClickTarget::WaitForPointer() {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return has_pointer_; });
+}
+
+std::optional<std::pair<double, double>> ClickTarget::PointerAt() {
+  std::lock_guard lock(mutex_);
+  if (!pointer_over_) return std::nullopt;
+  return std::pair{shown_pointer_x_, shown_pointer_y_};
 }
 
 std::size_t ClickTarget::Pending() {

@@ -9,12 +9,14 @@
 #include <memory>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/qt/unique_fd.h"
+#include "platform/wayland/output_layout.h"
 #include "platform/wayland/wayland_handle.h"
 
 struct wl_buffer;
@@ -29,6 +31,8 @@ struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_wm_base;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace vornick::wayland::testing {
 
@@ -49,6 +53,14 @@ struct ReceivedButton {
   }
 };
 
+// An output as the compositor told it: its name, its place and size in the
+// layout (xdg-output) and its current mode's size in pixels.
+struct OutputPlace {
+  std::string name;
+  LayoutRect layout;
+  std::int32_t mode_width = 0, mode_height = 0;
+};
+
 class ClickTarget {
  public:
   // Told of each event as it arrives, with the compositor's time of it (ms),
@@ -56,13 +68,16 @@ class ClickTarget {
   using Listener = std::function<void(const ReceivedButton&, std::uint32_t time_ms)>;
 
   // Opens the toplevel, full screen on the output of that name when one is
-  // given (the compositor's wl_output must tell names); check ok() before use.
+  // given (as wl_output tells it, or xdg-output where wl_output is older than
+  // version 4, as in mutter 43); check ok() before use.
   explicit ClickTarget(const std::string& app_id, const std::string& fullscreen_output = "", Listener listener = {});
   ClickTarget(const ClickTarget&) = delete;
   ClickTarget& operator=(const ClickTarget&) = delete;
   ~ClickTarget();
 
   bool ok() const { return ok_; }
+  // The outputs as told when it opened full screen on one (none otherwise).
+  const std::vector<OutputPlace>& Outputs() const { return places_; }
   const std::string& app_id() const { return app_id_; }
 
   // The size of the last buffer it showed, 0x0 before the first.
@@ -70,6 +85,9 @@ class ClickTarget {
   // Waits until the seat has given it a pointer (there is one once a pointer
   // device exists); false when that does not come (a hang guard).
   bool WaitForPointer();
+  // Where the pointer is over it (surface-local, as its last enter or motion
+  // said), nothing while it is not.
+  std::optional<std::pair<double, double>> PointerAt();
   // How many events came that are not taken yet.
   std::size_t Pending();
   // Waits until that is at least `count`; false when it does not come (a hang guard).
@@ -84,6 +102,7 @@ class ClickTarget {
   wl_output* OutputNamed(const std::string& name) const;
   void OnConfigure(std::uint32_t serial);
   void OnCapabilities(std::uint32_t capabilities);
+  void OnPointerAt(bool over, double x, double y);
   void OnButton(std::uint32_t time_ms, std::uint32_t button, std::uint32_t state);
   void Show(std::int32_t width, std::int32_t height);
 
@@ -96,12 +115,15 @@ class ClickTarget {
   WaylandHandle<wl_shm> shm_;
   WaylandHandle<xdg_wm_base> shell_;
   WaylandHandle<wl_seat> seat_;
+  WaylandHandle<zxdg_output_manager_v1> output_manager_;
   struct Output {
     WaylandHandle<wl_output> output;
-    std::string name;
+    WaylandHandle<zxdg_output_v1> logical;
+    OutputPlace told;
   };
   // Stable addresses: each is its own listener's data.
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::vector<OutputPlace> places_;
   WaylandHandle<wl_pointer> pointer_;
   WaylandHandle<wl_surface> surface_;
   WaylandHandle<xdg_surface> shell_surface_;
@@ -117,6 +139,8 @@ class ClickTarget {
   std::condition_variable changed_;
   std::int32_t shown_width_ = 0, shown_height_ = 0;
   bool has_pointer_ = false;
+  bool pointer_over_ = false;
+  double shown_pointer_x_ = 0, shown_pointer_y_ = 0;
   std::vector<ReceivedButton> received_;
   std::size_t taken_ = 0;
 };
