@@ -37,6 +37,8 @@ parser.add_argument("--trigger", default="Alt+A")
 parser.add_argument("--remote-desktop-version", type=int, default=2)
 parser.add_argument("--device-types", type=int, default=3)  # keyboard and pointer
 parser.add_argument("--start-response", type=int, default=0)
+# The devices Start grants (GNOME's dialog grants none unless the user allows remote interaction).
+parser.add_argument("--granted-devices", type=int, default=2)
 # "held": Start's Response waits for ReleaseStart, as a dialog waits for the user.
 parser.add_argument("--start", choices=["answer", "held"], default="answer")
 # A method of RemoteDesktop or ScreenCast that fails as a call.
@@ -132,7 +134,7 @@ def start_results():
     streams = [dbus.Struct((dbus.UInt32(node), dbus.Dictionary({
         "position": dbus.Struct(position, signature="ii"), "size": dbus.Struct(size, signature="ii"),
         "source_type": dbus.UInt32(1)}, signature="sv")), signature="ua{sv}") for node, position, size in STREAMS]
-    results = {"devices": dbus.UInt32(2), "streams": dbus.Array(streams, signature="(ua{sv})")}
+    results = {"devices": dbus.UInt32(options.granted_devices), "streams": dbus.Array(streams, signature="(ua{sv})")}
     devices = [call for call in calls if call["method"] == "SelectDevices"]
     if options.remote_desktop_version >= 2 and devices and devices[-1]["options"].get("persist_mode") == 2:
         restore_tokens += 1

@@ -147,6 +147,8 @@ TEST_F(PortalClicksTest, ARefusedQuestionGivesNoClicksAndClosesTheSession) {
   } cases[] = {
       {"the dialog cancelled", {"--start-response", "1"}, true},
       {"the dialog ended otherwise", {"--start-response", "2"}, true},
+      // GNOME's dialog shares the screen without the pointer unless remote interaction is allowed.
+      {"shared without the pointer", {"--granted-devices", "0"}, true},
       {"no session", {"--create-response", "2"}, false},
       {"SelectSources failing", {"--fail", "SelectSources"}, true},
       // The session may exist all the same: closed where its token puts it.

@@ -239,7 +239,12 @@ void PortalClicks::Started(std::optional<portal::Answer> answer) {
     return Decide(ClickAccess::Refused);
   }
   streams_ = StreamsOf(answer->results);
-  if (streams_.empty()) return Decide(ClickAccess::Refused);
+  // GNOME's dialog can share the screens and still withhold the pointer.
+  const bool pointer_granted = (answer->results.value("devices").toUInt() & kPointerDevice) != 0;
+  if (streams_.empty() || !pointer_granted) {
+    ForgetToken();
+    return Decide(ClickAccess::Refused);
+  }
   if (version_ >= 2) {
     const QString token = answer->results.value("restore_token").toString();
     if (!token.isEmpty()) SaveToken(token);
