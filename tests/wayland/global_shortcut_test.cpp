@@ -1,11 +1,14 @@
 // Alt+A through a GlobalShortcuts portal: a mock portal of the tests (mock_portal.py) on a D-Bus daemon
-// of the test's own, answering as each case needs and recording what it was asked.
+// of the test's own, answering as each case needs and recording what it was asked; and in KWin, KDE's
+// own portal on the session's bus, with Alt+A pressed through KWin's fake input.
 #include "platform/wayland/global_shortcut.h"
 
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 #include <signal.h>
 #include <sys/prctl.h>
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QJsonArray>
@@ -16,6 +19,8 @@
 #include <QTest>
 #include <memory>
 #include <string>
+
+#include "kwin_desktop.h"
 
 namespace vornick::wayland {
 namespace {
@@ -89,7 +94,7 @@ class PrivateBus {
   QString address_;
 };
 
-class GlobalShortcutTest : public testing::Test {
+class GlobalShortcutTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(bus_.connection().isConnected()) << "no D-Bus daemon of the test's own"; }
   void TearDown() override { StopPortal(); }
@@ -228,6 +233,25 @@ TEST_F(GlobalShortcutTest, NothingWhereThePortalGivesNoTriggerOrDoesNotAnswer) {
 
 TEST_F(GlobalShortcutTest, NothingWithoutAPortal) {
   EXPECT_EQ(BindAltA([] {}), nullptr);
+}
+
+TEST(KdePortalTest, EachAltAPressedRaisesOneActivation) {
+  testing::KWinFakeInput keyboard;
+  if (!keyboard.ok()) GTEST_SKIP() << "presses Alt+A through KWin's fake input (sway's portals have no GlobalShortcuts)";
+  ASSERT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered("org.kde.kglobalaccel"))
+      << "KWin holds no global shortcuts on the session bus (scripts/wayland-env --kwin gives it one)";
+  int presses = 0;
+  const auto shortcut = GlobalShortcut::Bind("stop", "停止运行", {Hotkey::kAlt, 'A'}, [&] { ++presses; }, kPatientMs);
+  ASSERT_NE(shortcut, nullptr) << "KDE's portal gave Alt+A no trigger";
+  EXPECT_EQ(shortcut->trigger(), "Alt+A");
+  for (int pressed = 1; pressed <= 3; ++pressed) {
+    SCOPED_TRACE("Alt+A pressed " + std::to_string(pressed) + " times");
+    // A without Alt is no press of it; a second activation of one press shows at the next.
+    ASSERT_TRUE(keyboard.Chord({KEY_A}));
+    ASSERT_TRUE(keyboard.Chord({KEY_LEFTALT, KEY_A}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return presses >= pressed; }, 10000));
+    EXPECT_EQ(presses, pressed);
+  }
 }
 
 }  // namespace
