@@ -247,6 +247,11 @@ class CaptureOverlayTest : public ::testing::Test {
     Comparison last;
     DispatchUntil([&] {
       const QImage shot = in_sway_ ? SwayScreenshot(output_names_[output]) : testing::KWinScreenshot(output_names_[output]);
+      if (shot.isNull()) {
+        // None will come: KWin takes them only when granted and compositing with OpenGL.
+        last = {1, "no screenshot (scripts/wayland-env starts a session that gives them)"};
+        return true;
+      }
       last = Compare(shot, rect, scale, crosshair, pointer_at_);
       return last.wrong == 0 && (last.text_pixels > 0 || !has_read_out);
     });
