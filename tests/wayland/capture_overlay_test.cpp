@@ -246,7 +246,8 @@ class CaptureOverlayTest : public ::testing::Test {
     const bool has_read_out = crosshair.read_out.intersects(QRect(rect.x, rect.y, rect.width, rect.height));
     Comparison last;
     DispatchUntil([&] {
-      const QImage shot = in_sway_ ? SwayScreenshot(output_names_[output]) : testing::KWinScreenshot(output_names_[output]);
+      const QImage shot =
+          in_sway_ ? SwayScreenshot(output_names_[output]) : testing::KWinScreenshot(output_names_[output]);
       if (shot.isNull()) {
         // None will come: KWin takes them only when granted and compositing with OpenGL.
         last = {1, "no screenshot (scripts/wayland-env starts a session that gives them)"};

@@ -237,11 +237,13 @@ TEST_F(GlobalShortcutTest, NothingWithoutAPortal) {
 
 TEST(KdePortalTest, EachAltAPressedRaisesOneActivation) {
   testing::KWinFakeInput keyboard;
-  if (!keyboard.ok()) GTEST_SKIP() << "presses Alt+A through KWin's fake input (sway's portals have no GlobalShortcuts)";
+  if (!keyboard.ok())
+    GTEST_SKIP() << "presses Alt+A through KWin's fake input (sway's portals have no GlobalShortcuts)";
   ASSERT_TRUE(QDBusConnection::sessionBus().interface()->isServiceRegistered("org.kde.kglobalaccel"))
       << "KWin holds no global shortcuts on the session bus (scripts/wayland-env --kwin gives it one)";
   int presses = 0;
-  const auto shortcut = GlobalShortcut::Bind("stop", "停止运行", {Hotkey::kAlt, 'A'}, [&] { ++presses; }, kPatientMs);
+  const auto shortcut = GlobalShortcut::Bind(
+      "stop", "停止运行", {Hotkey::kAlt, 'A'}, [&] { ++presses; }, kPatientMs);
   ASSERT_NE(shortcut, nullptr) << "KDE's portal gave Alt+A no trigger";
   EXPECT_EQ(shortcut->trigger(), "Alt+A");
   for (int pressed = 1; pressed <= 3; ++pressed) {
