@@ -128,7 +128,9 @@ class Vornick(Program):
 
     @abc.abstractmethod
     def wait_restored(self, box, timeout=WAIT_TIMEOUT):
-        """Waits until the window is back on the screen at box (a frame_box() from before)."""
+        """Waits until the window is back on the screen at box (a frame_box() from before); where the
+        compositor places a window shown again (Wayland), until it is back wherever that is: read places afresh
+        after it."""
 
     @abc.abstractmethod
     def activate(self):
@@ -253,7 +255,7 @@ class VornickTestCase(unittest.TestCase):
     test; every program it starts is stopped after it. Each driver module subclasses it with what starts its
     build's programs; harness.py picks one."""
 
-    build = None           # "windows", "linux" or "wayland"
+    build = None           # "windows", "linux", "wayland" (in sway) or "kwin" (the Wayland build in KWin)
     artifacts_root = None  # the build's artifacts folder
     required_env = ("DISPLAY",)
     # What the build's window system cannot do, with why: {"keep on top": "reason", ...}. A scenario that

@@ -1,6 +1,7 @@
 """The build under test, from VORNICK_E2E_BUILD (scripts/e2e: windows, scripts/e2e-linux: linux,
-scripts/e2e-wayland: wayland), and the test case of its driver. A scenario imports VornickTestCase from here
-and runs against any real program; a module of some builds' own checks declares them with only_for(...)."""
+scripts/e2e-wayland: wayland, the same with --kwin: kwin, the Wayland build in KWin), and the test case of its
+driver. A scenario imports VornickTestCase from here and runs against any real program; a module of some
+builds' own checks declares them with only_for(...)."""
 
 import os
 import unittest
@@ -12,8 +13,10 @@ elif BUILD == "linux":
     import linux_driver as build_driver
 elif BUILD == "wayland":
     import wayland_driver as build_driver
+elif BUILD == "kwin":
+    import kwin_driver as build_driver
 else:
-    raise RuntimeError(f"VORNICK_E2E_BUILD is {BUILD!r}: windows, linux or wayland")
+    raise RuntimeError(f"VORNICK_E2E_BUILD is {BUILD!r}: windows, linux, wayland or kwin")
 
 VornickTestCase = build_driver.TestCase
 

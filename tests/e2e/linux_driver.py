@@ -647,11 +647,15 @@ class Vornick(driver.Vornick, Program):
 
     # ------------------------------------------------------------------ screenshots
 
+    def capture(self, path, box):
+        """A PNG of the screen's box (left, top, right, bottom)."""
+        return screen.capture(path, box)
+
     def screenshot(self, path):
         """A PNG of the window with its frame, once two looks in a row agree (painting has finished)."""
         previous = None
         for _ in range(20):
-            screen.capture(path, self.frame_box())
+            self.capture(path, self.frame_box())
             current = Path(path).read_bytes()
             if current == previous:
                 break

@@ -1,10 +1,11 @@
 """Screenshots of the X display or of a Wayland compositor's layout, and what a test reads off them
-(ImageMagick and grim, no Python packages)."""
+(ImageMagick; grim in sway, KWin's screenshot interface in KWin)."""
 
 import collections
 import json
 import os
 import subprocess
+import threading
 from pathlib import Path
 
 
@@ -25,10 +26,52 @@ def capture(path, box=None, display=None):
 
 def _capture_layout(path, box):
     # Logical pixels are the image's where the output's scale is 1, as the one at the origin's is here.
+    if not os.environ.get("SWAYSOCK"):  # KWin: an output of 1280x800 at the origin (scripts/lib/kwin-session)
+        left, top, right, bottom = box if box is not None else (0, 0, 1280, 800)
+        kwin_screenshot(path, "CaptureArea", (left, top, right - left, bottom - top, {}), "iiuua{sv}")
+        return path
     left, top, right, bottom = box if box is not None else _output_at_origin()
     subprocess.run(["grim", "-g", f"{left},{top} {right - left}x{bottom - top}", str(path)], check=True,
                    capture_output=True, timeout=60)
     return path
+
+
+# QImage's formats that KWin hands out, as ImageMagick reads their bytes.
+RAW_FORMATS = {4: "bgra", 5: "bgra", 6: "bgra", 16: "rgba", 17: "rgba", 18: "rgba"}
+
+
+def kwin_screenshot(path, method, args, signature):
+    """Saves what org.kde.KWin.ScreenShot2's method (CaptureArea, CaptureScreen) gives as a PNG; returns its
+    width and height. KWin writes the raw image into a pipe of ours, then answers with its size and format."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    read_end, write_end = os.pipe()
+    chunks = []
+
+    def read():
+        with os.fdopen(read_end, "rb") as pipe:
+            chunks.append(pipe.read())
+    reader = threading.Thread(target=read)
+    reader.start()
+    fds = Gio.UnixFDList.new()
+    index = fds.append(write_end)
+    os.close(write_end)
+    try:
+        reply, _ = bus.call_with_unix_fd_list_sync(
+            "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", method,
+            GLib.Variant(f"({signature}h)", (*args, index)), None, Gio.DBusCallFlags.NONE, 30000, fds, None)
+    finally:
+        for fd in fds.steal_fds():  # our copy of the write end: the pipe ends once KWin's is closed too
+            os.close(fd)
+    reader.join(30)
+    (result,) = reply.unpack()
+    width, height, stride, image_format = (result[k] for k in ("width", "height", "stride", "format"))
+    if image_format not in RAW_FORMATS:
+        raise RuntimeError(f"KWin's screenshot has QImage format {image_format}")
+    rows = b"".join(chunks[0][row * stride:row * stride + width * 4] for row in range(height))
+    subprocess.run(["convert", "-size", f"{width}x{height}", "-depth", "8", f"{RAW_FORMATS[image_format]}:-",
+                    "-alpha", "off", str(path)], input=rows, check=True, capture_output=True, timeout=60)
+    return width, height
 
 
 def _output_at_origin():

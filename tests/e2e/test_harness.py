@@ -16,7 +16,7 @@ class ClickTargetTest(VornickTestCase):
         target.mark()
         events = [e for e in target.events() if e["button"] != 2]
         self.assertEqual([(e["event"], e["button"], e["root_x"], e["root_y"]) for e in events],
-                         [(kind, button, 20 + x, 30 + y) for (x, y), button in clicks
+                         [(kind, button, *target.point(x, y)) for (x, y), button in clicks
                           for kind in ("press", "release")])
         for stamp in ("ms", "received_ms"):
             times = [e[stamp] for e in events]

@@ -4,7 +4,7 @@ import unittest
 
 from harness import VornickTestCase, only_for
 
-load_tests = only_for("linux", "wayland")
+load_tests = only_for("linux", "wayland", "kwin")
 
 
 class NativeClickTargetTest(VornickTestCase):

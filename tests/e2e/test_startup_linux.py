@@ -4,7 +4,7 @@ import unittest
 
 from harness import VornickTestCase, only_for
 
-load_tests = only_for("linux", "wayland")
+load_tests = only_for("linux", "wayland", "kwin")
 
 EDIT_BOXES = ["X坐标总延时", "循环次数编辑框", "编辑框1"] + [
     f"{box}{n}" for n in range(1, 11) for box in ("X坐标", "Y坐标", "X坐标延时")]

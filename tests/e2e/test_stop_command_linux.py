@@ -11,7 +11,7 @@ from harness import VornickTestCase, only_for
 from linux_driver import vornick_path
 from test_runs import STOPPED, check_stops_before_the_next_click
 
-load_tests = only_for("linux", "wayland")
+load_tests = only_for("linux", "wayland", "kwin")
 
 NO_INSTANCE = "vornick: no running instance to stop\n"
 

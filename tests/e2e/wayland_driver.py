@@ -10,11 +10,12 @@ of the X display:
   - keys: wtype, into the window that has the focus;
   - the window's state (shown, hidden, its place, title, shell and app id): sway's tree;
   - the click target: a native Wayland window (wayland_click_target) that sway floats at its place;
-  - screenshots: grim;
+  - screenshots: grim; the capture overlay (layer-shell surfaces, not in sway's tree) is seen in its pixels;
   - the emergency stop: `vornick --stop`, the command a person binds Alt+A to in the desktop's settings.
 """
 
 import json
+import math
 import os
 import subprocess
 import time
@@ -23,6 +24,7 @@ from pathlib import Path
 
 import driver
 import linux_driver
+import screen
 from desktop import HarnessError, run_tool
 from driver import LEFT, MIDDLE, TITLE_PREFIX, WINDOW_TIMEOUT
 from linux_driver import BUILD_DIR, REPO, extents, vornick_path, wait_until
@@ -71,6 +73,57 @@ def content_box(window):
     rect, inner = window["rect"], window["window_rect"]
     left, top = rect["x"] + inner["x"], rect["y"] + inner["y"]
     return left, top, left + inner["width"], top + inner["height"]
+
+
+# ---------------------------------------------------------------------- the capture overlay's pixels
+
+# sway draws the pointer's image into its screenshots: its square (the hot spot near the top-left) hides the
+# lines there.
+POINTER_IMAGE = (-16, -16, 48, 48)  # left, top, right, bottom around the pointer
+
+
+def output_at(x, y):
+    """(name, (left, top, width, height), scale) of the output that holds the layout's point x, y."""
+    for o in swaymsg("-t", "get_outputs"):
+        r = o["rect"]
+        if r["x"] <= x < r["x"] + r["width"] and r["y"] <= y < r["y"] + r["height"]:
+            return o["name"], (r["x"], r["y"], r["width"], r["height"]), o["scale"]
+    raise HarnessError(f"no output holds {x}, {y}")
+
+
+def output_screenshot(x, y, shot):
+    """Saves a screenshot of the output under x, y in its own pixels (grim); returns the output's (left, top,
+    width, height) in the layout and its scale."""
+    name, rect, scale = output_at(x, y)
+    run_tool(["grim", "-o", name, str(shot)])
+    return rect, scale
+
+
+def crosshair_seen(x, y, shot, take=output_screenshot, colour=linux_driver.red_ish):
+    """Takes a screenshot of the output under x, y (take, saved to shot) and returns what it shows of a
+    crosshair through x, y: (pixels across the output that are not of the colour, the same down, pixels of the
+    colour off the lines near the point: the read-out's), the pointer's image left out."""
+    (left, top, width, height), scale = take(x, y, shot)
+
+    def pixel(at_x, at_y):  # a logical point's first pixel on the output
+        return int((at_x - left) * scale), int((at_y - top) * scale)
+
+    def hidden(at_x, at_y):
+        return (x + POINTER_IMAGE[0] <= at_x < x + POINTER_IMAGE[2]
+                and y + POINTER_IMAGE[1] <= at_y < y + POINTER_IMAGE[3])
+
+    row_x, row_y = pixel(x, y)
+    across = screen.rgb(shot, (0, row_y, int(width * scale), row_y + 1))[0]
+    down = [row[0] for row in screen.rgb(shot, (row_x, 0, row_x + 1, int(height * scale)))]
+    off_across = sum(not colour(p) for i, p in enumerate(across) if not hidden(left + i / scale, y))
+    off_down = sum(not colour(p) for i, p in enumerate(down) if not hidden(x, top + i / scale))
+    # The read-out lies at +10,+5 from the point, or moved inside the output near its edges: near the point.
+    near_left, near_top = max(x - 200, left), max(y - 100, top)
+    near_right, near_bottom = min(x + 200, left + width), min(y + 100, top + height)
+    near = screen.rgb(shot, (*pixel(near_left, near_top), *pixel(near_right, near_bottom)))
+    read_out = [p for i, row in enumerate(near) for j, p in enumerate(row)
+                if math.floor(near_left + j / scale) != x and math.floor(near_top + i / scale) != y]
+    return off_across, off_down, sum(map(colour, read_out))
 
 
 # ---------------------------------------------------------------------- a person's mouse and keys
@@ -183,6 +236,10 @@ class Vornick(linux_driver.Vornick):
 
     # ------------------------------------------------------------------ the window in sway's tree
 
+    def compositor_window(self):
+        """What the compositor tells of the main window (a dict); None while it is hidden."""
+        return self.sway_window()
+
     def sway_window(self):
         """The main window's node in sway's tree; None while it is hidden."""
         found = [w for w in sway_windows() if w["pid"] == self.pid and w["name"].startswith(TITLE_PREFIX)]
@@ -196,14 +253,14 @@ class Vornick(linux_driver.Vornick):
             if not self.running():
                 raise AssertionError(f"vornick exited with {self.process.returncode} before its window "
                                      f"appeared:\n{self.log()}")
-            return self.sway_window()
+            return self.compositor_window()
         window = wait_until(mapped, timeout, "the main window to appear")
         self.frame = wait_until(self._find_frame, timeout, "the main window over AT-SPI")
         wait_until(self._find_controls, timeout, "the main window's controls over AT-SPI")
         return window
 
     def window(self):
-        window = self.sway_window()
+        window = self.compositor_window()
         if window is None:
             raise HarnessError("the main window is not on the screen")
         return window
@@ -216,7 +273,7 @@ class Vornick(linux_driver.Vornick):
         return self.window()["name"]
 
     def shown(self):
-        window = self.sway_window()
+        window = self.compositor_window()
         return bool(window and window["visible"])
 
     def minimised(self):
@@ -226,7 +283,9 @@ class Vornick(linux_driver.Vornick):
         wait_until(self.minimised, timeout, "the window to be hidden")
 
     def wait_restored(self, box, timeout=driver.WAIT_TIMEOUT):
-        wait_until(lambda: self.shown() and self.frame_box() == box, timeout, f"the window to come back at {box}")
+        """Waits until the window is shown again: where, the compositor decides (sway: the middle of the output
+        that has the focus), so not necessarily at box; read places afresh after this."""
+        wait_until(self.shown, timeout, "the window to be shown again")
 
     def on_top(self):
         raise HarnessError("Wayland has no window kept above others")
@@ -239,7 +298,7 @@ class Vornick(linux_driver.Vornick):
         swaymsg(f"[con_id={self.window()['id']}] kill")
 
     def stop(self):
-        if self.running() and self.sway_window():
+        if self.running() and self.compositor_window():
             try:
                 self.close()
                 self.wait_exit(10)
@@ -280,19 +339,36 @@ class Vornick(linux_driver.Vornick):
         self.stop_commands.append(subprocess.Popen([str(vornick_path()), "--stop"], env=self.env,
                                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
 
-    # ------------------------------------------------------------------ the overlay (screenshots: screen.py
-    # takes them from the compositor, through linux_driver's screenshot)
+    # ------------------------------------------------------------------ the overlay: one layer-shell surface per
+    # output, not in sway's tree of windows; seen in the pixels of the pointer's output
 
-    # The capture scenarios (test_capture.py) move and click through the test case's pointer and read the
-    # status through FIRST_STATUS already. Once the overlay's layer-shell surfaces are there, they need these
-    # three (layer surfaces are not in sway's tree of windows: look at the pixels as
-    # linux_driver.wait_overlay_at does, over the output rather than X's work area), and "capture overlay"
-    # leaves `lacks`.
+    def output_screenshot(self, x, y, shot):
+        return output_screenshot(x, y, shot)
+
+    def crosshair(self, shot):
+        """What a screenshot (saved to shot) of the output under the tests' pointer shows of the crosshair
+        through it: (pixels off the colour across, pixels off it down, pixels of it in the read-out)."""
+        return crosshair_seen(*self.pointer.at, shot, self.output_screenshot)
+
     def overlay_open(self):
-        raise HarnessError("the driver cannot see the capture overlay yet")
+        across, down, _ = self.crosshair(self.log_path.parent / "overlay-open.png")
+        return across == 0 and down == 0
 
     def wait_overlay_at(self, x, y, shot):
-        raise HarnessError("the driver cannot see the capture overlay yet")
+        """Waits until a screenshot (saved to shot) of the output under x, y (where the tests' pointer is) shows
+        both lines through it across that output and the read-out's text beside them."""
+        if self.pointer.at != (x, y):
+            raise HarnessError(f"the tests' pointer is at {self.pointer.at}, not at {x}, {y}")
+        seen = []
+
+        def drawn():
+            seen[:] = crosshair_seen(x, y, shot, self.output_screenshot)
+            return seen[0] == 0 and seen[1] == 0 and seen[2] > 0
+        try:
+            wait_until(drawn, 60, f"lines through ({x}, {y}) and the read-out", interval=0.2)
+        except AssertionError as e:
+            raise HarnessError(f"{e}: last seen {seen[0]} pixels off the lines' colour across, {seen[1]} down, "
+                               f"{seen[2]} of it in the read-out (see {shot})") from None
 
     def escape_overlay(self):
         self.press_keys("Escape")
@@ -313,17 +389,19 @@ class TestCase(linux_driver.TestCase):
         "keep on top": "Wayland has no request to keep a window above others",
         "closing a minimised window": "the program hides its window for a run (a minimised Wayland window cannot "
                                       "be brought back), and a hidden window has no close button",
-        "capture overlay": "the driver does not see the overlay's layer-shell surfaces yet (the wayland layer "
-                           "tests them pixel by pixel)",
         "full-speed clicks into the target": "in about one run in four sway drops the test's click target during "
-                                             "a run without delays (some thousand clicks a second) on this "
-                                             "2-core machine; the cause is not known yet",
+                                             "a run without delays on this 2-core machine: libwayland-server 1.21 "
+                                             "drops a client once its socket is full (about 280 unread writes, "
+                                             "some 25 ms of such a run), and the target, though it reads within "
+                                             "6 ms (p99, measured), falls that far behind when the machine stalls",
     }
+
+    pointer_type = Pointer
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.pointer = Pointer(ARTIFACTS_DIR / "pointer" / f"{cls.__name__}.log")
+        cls.pointer = cls.pointer_type(cls.artifacts_root / "pointer" / f"{cls.__name__}.log")
         cls.addClassCleanup(cls.pointer.close)
 
     def park_pointer(self):

@@ -1,6 +1,7 @@
 // The program `vornick` on Linux. In a Wayland session it is a native Wayland
-// client when the compositor lets it click (a virtual pointer or fake
-// input); otherwise, or with `--x11`, an X11 program (on XWayland there).
+// client when the desktop lets it click (a virtual pointer, fake input, or
+// the RemoteDesktop portal); otherwise, or with `--x11`, an X11 program (on
+// XWayland there).
 // `vornick --stop` asks the running instances to stop their runs, with no
 // display needed.
 #include <QApplication>
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   using namespace vornick;
   if (Asked(argc, argv, "--stop")) return qt::RunStopCommand();
   if (!Asked(argc, argv, "--x11") && WaylandWanted()) {
-    // Asked before Qt chooses its platform: without a way to click, XWayland.
+    // Asked before Qt chooses its platform (the portal over a D-Bus connection
+    // of the probe's own): without a way to click, XWayland.
     std::unique_ptr<wayland::CompositorConnection> connection = wayland::CompositorConnection::Open();
     std::unique_ptr<wayland::ClickPath> clicks = connection ? wayland::OpenClickPath(*connection) : nullptr;
     if (clicks) {
@@ -45,7 +47,9 @@ int main(int argc, char** argv) {
       QGuiApplication::setDesktopFileName(QStringLiteral("vornick"));
       connection->ReadInEventLoop();
       qt::InstallQtTranslation(app);
-      return wayland::RunProgram(app, *connection, *clicks);
+      const int status = wayland::RunProgram(app, *connection, *clicks);
+      clicks.reset();  // while Qt still runs: a portal session's Close is a D-Bus message of Qt's
+      return status;
     }
   }
   if (!x11::X11DisplayReachable()) {

@@ -3,13 +3,15 @@
 #include <linux/input-event-codes.h>
 
 #include "platform/wayland/fake_input_clicks.h"
+#include "platform/wayland/portal_clicks.h"
 #include "platform/wayland/virtual_pointer_clicks.h"
 
 namespace vornick::wayland {
 
 std::unique_ptr<ClickPath> OpenClickPath(CompositorConnection& connection) {
   if (auto clicks = VirtualPointerClicks::Create(connection)) return clicks;
-  return FakeInputClicks::Create(connection);
+  if (auto clicks = FakeInputClicks::Create(connection)) return clicks;
+  return PortalClicks::Create();
 }
 
 ClickPresses PressesOf(ClickKind kind) {

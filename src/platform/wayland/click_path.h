@@ -1,4 +1,4 @@
-// A compositor's means of clicking any window: the pointer goes to a point of
+// A desktop's means of clicking any window: the pointer goes to a point of
 // the global layout and the click kind's presses and releases are delivered
 // there. Each compositor family offers its own (see OpenClickPath).
 #pragma once
@@ -18,8 +18,8 @@ class ClickPath {
   virtual ~ClickPath() = default;
 
   // Input::AcquireClickAccess for this path: the compositor's own protocols
-  // need no asking. `program_alive` says whether the main window still
-  // exists while a question is up.
+  // need no asking (the desktop's portal does). `program_alive` says whether
+  // the main window still exists while a question is up.
   virtual ClickAccess Acquire(const std::function<void()>& asking, const std::function<bool()>& program_alive) {
     static_cast<void>(asking);
     static_cast<void>(program_alive);
@@ -34,8 +34,9 @@ class ClickPath {
   virtual bool Click(std::int32_t x, std::int32_t y, ClickKind kind) = 0;
 };
 
-// The click path the compositor offers: the wlroots virtual pointer, else
-// KWin's fake input; nullptr when it offers neither.
+// The click path the desktop offers: the wlroots virtual pointer, else KWin's
+// fake input, else the RemoteDesktop portal (GNOME), which asks the user only
+// once a run needs it; nullptr when it offers none of them.
 std::unique_ptr<ClickPath> OpenClickPath(CompositorConnection& connection);
 
 // What a click kind presses: its button's evdev code (BTN_LEFT, BTN_RIGHT)

@@ -13,7 +13,7 @@
 
 namespace vornick::wayland {
 
-class PortalSignals;
+class ShortcutSignals;
 
 // `keys` in the XDG shortcuts format the portal's preferred_trigger takes, e.g. "CTRL+ALT+a".
 std::string PortalTrigger(Hotkey keys);
@@ -50,7 +50,7 @@ class GlobalShortcut {
   QString id_;
   std::string trigger_;
   std::function<void()> activated_;
-  std::unique_ptr<PortalSignals> signals_;
+  std::unique_ptr<ShortcutSignals> signals_;
 };
 
 }  // namespace vornick::wayland

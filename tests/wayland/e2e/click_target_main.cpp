@@ -2,11 +2,13 @@
 // records every mouse button event it receives (which button, where, when),
 // as helpers/click_target.py does on X11.
 //
-//   wayland_click_target EVENTS_FILE LEFT TOP WIDTH HEIGHT
+//   wayland_click_target EVENTS_FILE LEFT TOP WIDTH HEIGHT [OUTPUT]
 //
 // It floats itself WIDTH x HEIGHT at LEFT, TOP of sway's global layout
 // (logical pixels; negative on an output left of or above the origin) through
-// swaymsg (SWAYSOCK), under the app id "vornick-click-target-PID". Each event
+// swaymsg (SWAYSOCK), under the app id "vornick-click-target-PID". Given an
+// OUTPUT (a compositor that places windows itself, KWin) it goes full screen
+// there instead, and LEFT, TOP, WIDTH, HEIGHT must be that output's. Each event
 // appends one JSON line to EVENTS_FILE:
 //   {"event": "press", "button": 1, "x": 12, "y": 34, "root_x": 22, "root_y": 44,
 //    "compositor_ms": 5230781, "received_ns": 123456789012}
@@ -109,10 +111,21 @@ class EventsFile {
   std::string queued_;
 };
 
+// Says it is ready, then writes the events out until a signal of `ending` comes.
+int Serve(EventsFile& events, const sigset_t& ending) {
+  events.Ready();
+  events.Flush();
+  constexpr timespec kFlushEvery{0, 5'000'000};
+  while (sigtimedwait(&ending, nullptr, &kFlushEvery) < 0) events.Flush();
+  events.Flush();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) return Fail("usage: wayland_click_target EVENTS_FILE LEFT TOP WIDTH HEIGHT");
+  if (argc != 6 && argc != 7) return Fail("usage: wayland_click_target EVENTS_FILE LEFT TOP WIDTH HEIGHT [OUTPUT]");
+  const std::string fullscreen_on = argc == 7 ? argv[6] : "";
   const LayoutRect box{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
   // Blocked before the reading thread starts, so that it inherits the mask and sigwait below takes them.
   sigset_t ending;
@@ -130,10 +143,15 @@ int main(int argc, char** argv) {
   EventsFile events(argv[1]);
   if (!events.ok()) return Fail("cannot create the events file");
   const std::string app_id = "vornick-click-target-" + std::to_string(getpid());
-  ClickTarget target(app_id, "",
+  ClickTarget target(app_id, fullscreen_on,
                      [&](const ReceivedButton& b, std::uint32_t time_ms) { events.Event(b, time_ms, box); });
   if (!target.ok()) return Fail("cannot open a window (WAYLAND_DISPLAY)");
   if (!target.WaitForPointer()) return Fail("the seat has no pointer");
+  if (!fullscreen_on.empty()) {
+    if (!WaitUntil([&] { return target.ShownSize() == std::pair{box.width, box.height}; }))
+      return Fail("the window did not go full screen at the output's size");
+    return Serve(events, ending);
+  }
   if (!WaitUntil([&] { return vornick::wayland::testing::SwayWindowContent(app_id).has_value(); }))
     return Fail("sway never showed the window");
   const std::string place = "[app_id=" + app_id + "] floating enable, resize set " + std::to_string(box.width) + " " +
@@ -157,11 +175,5 @@ int main(int argc, char** argv) {
                  width, height);
     return Fail("the window did not come to its place and size");
   }
-  events.Ready();
-  events.Flush();
-
-  constexpr timespec kFlushEvery{0, 5'000'000};
-  while (sigtimedwait(&ending, nullptr, &kFlushEvery) < 0) events.Flush();
-  events.Flush();
-  return 0;
+  return Serve(events, ending);
 }
