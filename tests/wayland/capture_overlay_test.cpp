@@ -1,8 +1,8 @@
-// The capture overlay on sway's two outputs (one at scale 2, left of the
-// origin) over a white window on each: what the compositor shows through it
-// (grim's screenshots, pixel by pixel), what it reports of the pointer and
-// the keyboard, and the click that reaches the window beneath once it is
-// released.
+// The capture overlay on the session's two outputs (one at scale 2, left of
+// the origin) over a white window on each, in sway or in KWin: what the
+// compositor shows through it (grim's or KWin's screenshots, pixel by pixel),
+// what it reports of the pointer and the keyboard, and the click that reaches
+// the window beneath once it is released.
 #include "platform/wayland/form_overlay.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QRect>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -25,11 +27,12 @@
 
 #include "capture/capture_form.h"
 #include "click_target.h"
+#include "kwin_desktop.h"
 #include "platform/control_names.h"
+#include "platform/wayland/click_path.h"
 #include "platform/wayland/compositor_connection.h"
 #include "platform/wayland/layer_shell_overlay.h"
 #include "platform/wayland/screen_windows_overlay.h"
-#include "platform/wayland/virtual_pointer_clicks.h"
 #include "qt/qt_event_loop.h"
 #include "sway_ipc.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
@@ -40,7 +43,9 @@ namespace {
 using testing::ClickTarget;
 using testing::ReceivedButton;
 
-constexpr const char* kOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
+// The session's outputs (scripts/lib/wayland-session, scripts/lib/kwin-session): the first at the origin.
+constexpr const char* kSwayOutputNames[] = {"HEADLESS-1", "HEADLESS-2"};
+constexpr const char* kKWinOutputNames[] = {"Virtual-0", "Virtual-1"};
 constexpr std::int32_t kOutputScales[] = {1, 2};
 const QRgb kWhite = qRgb(255, 255, 255);
 const QRgb kRed = qRgb(255, 0, 0);
@@ -49,8 +54,8 @@ const QRgb kBlack = qRgb(0, 0, 0);
 // Qt's loop, where the program's connection reads its events.
 bool DispatchUntil(const std::function<bool()>& done) { return qt::testing::DispatchUntil(done, 10000); }
 
-// What the compositor shows on an output, in its own pixels.
-QImage Screenshot(const char* output) {
+// What sway shows on an output, in its own pixels.
+QImage SwayScreenshot(const char* output) {
   QTemporaryDir dir;
   const QString file = dir.filePath("shot.png");
   if (QProcess::execute("grim", {"-o", output, file}) != 0) return {};
@@ -64,7 +69,8 @@ struct Crosshair {
   QRect read_out;  // global layout coordinates
 };
 
-// sway draws the pointer's image into what it shows: around it the pixels are not compared.
+// sway draws the pointer's image into what it shows (KWin's screenshots leave it out): around it the
+// pixels are not compared.
 QRect AroundPointer(QPoint pointer) { return QRect(pointer - QPoint(16, 16), QSize(64, 64)); }
 
 // How a screenshot of one output differs from the crosshair over white windows: red exactly on
@@ -111,34 +117,49 @@ Comparison Compare(const QImage& shot, const LayoutRect& output, std::int32_t sc
 
 class CaptureOverlayTest : public ::testing::Test {
  protected:
-  // One session for the suite: a white window over each output, tiled by sway.
+  // One session for the suite: a white window over each output, tiled by sway, full screen in KWin.
   static void SetUpTestSuite() {
-    // It places windows, moves the pointer and takes screenshots through sway's own means.
-    if (std::getenv("SWAYSOCK") == nullptr) GTEST_SKIP() << "places, points and photographs through sway";
+    // It places windows, moves the pointer and takes screenshots through the compositor's own means:
+    // sway's IPC, a virtual pointer and grim; KWin's full screen, its fake input and its screenshots.
+    in_sway_ = std::getenv("SWAYSOCK") != nullptr;
+    if (!in_sway_) {
+      kwin_input_ = std::make_unique<testing::KWinFakeInput>();
+      if (!kwin_input_->ok()) GTEST_SKIP() << "places, points and photographs through sway or KWin";
+    }
+    output_names_ = in_sway_ ? kSwayOutputNames : kKWinOutputNames;
     connection_ = CompositorConnection::Open();
     ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
-    clicks_ = VirtualPointerClicks::Create(*connection_);
+    clicks_ = OpenClickPath(*connection_);
     ASSERT_NE(clicks_, nullptr);
-    outputs_ = testing::SwayOutputs();
+    if (in_sway_) {
+      outputs_ = testing::SwayOutputs();
+      pointer_device_ = Own(zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
+                                connection_->virtual_pointer_manager(), connection_->seat()),
+                            zwlr_virtual_pointer_v1_destroy);
+    } else {
+      outputs_ = connection_->Outputs();
+      std::stable_partition(outputs_.begin(), outputs_.end(), [](const LayoutRect& r) { return r.x == 0 && r.y == 0; });
+    }
     ASSERT_EQ(outputs_.size(), 2u);
-    pointer_device_ = Own(zwlr_virtual_pointer_manager_v1_create_virtual_pointer(connection_->virtual_pointer_manager(),
-                                                                                 connection_->seat()),
-                          zwlr_virtual_pointer_v1_destroy);
     for (int i = 0; i < 2; ++i) {
-      targets_[i] = std::make_unique<ClickTarget>("vornick-overlay-beneath-" + std::to_string(i + 1));
+      const std::string app_id = "vornick-overlay-beneath-" + std::to_string(i + 1);
+      targets_[i] = std::make_unique<ClickTarget>(app_id, in_sway_ ? "" : output_names_[i]);
       ClickTarget& target = *targets_[i];
       ASSERT_TRUE(target.ok());
       ASSERT_TRUE(target.WaitForPointer());
-      ASSERT_TRUE(DispatchUntil([&] { return testing::SwayWindowContent(target.app_id()).has_value(); }));
-      ASSERT_TRUE(testing::SwayCommand("[app_id=" + target.app_id() + "] move to output " + kOutputNames[i]));
+      if (in_sway_) {
+        ASSERT_TRUE(DispatchUntil([&] { return testing::SwayWindowContent(app_id).has_value(); }));
+        ASSERT_TRUE(testing::SwayCommand("[app_id=" + app_id + "] move to output " + output_names_[i]));
+      }
       ASSERT_TRUE(DispatchUntil([&] {
-        const auto content = testing::SwayWindowContent(target.app_id());
+        const auto content = in_sway_ ? testing::SwayWindowContent(app_id) : std::optional(outputs_[i]);
         return content && *content == outputs_[i] && target.ShownSize() == std::pair(content->width, content->height);
-      })) << target.app_id() << " never covered " << kOutputNames[i];
+      })) << app_id << " never covered " << output_names_[i];
     }
   }
   static void TearDownTestSuite() {
     pointer_device_.reset();
+    kwin_input_.reset();
     for (auto& target : targets_) target.reset();
     clicks_.reset();
     connection_.reset();
@@ -175,6 +196,11 @@ class CaptureOverlayTest : public ::testing::Test {
 
   // Moves the pointer without a click.
   void MovePointer(QPoint to) {
+    pointer_at_ = to;
+    if (!in_sway_) {
+      ASSERT_TRUE(kwin_input_->MovePointer(to.x(), to.y()));
+      return;
+    }
     const LayoutRect box = connection_->LayoutBox();
     zwlr_virtual_pointer_v1_motion_absolute(pointer_device_.get(), 0, static_cast<std::uint32_t>(to.x() - box.x),
                                             static_cast<std::uint32_t>(to.y() - box.y),
@@ -182,7 +208,6 @@ class CaptureOverlayTest : public ::testing::Test {
                                             static_cast<std::uint32_t>(box.height));
     zwlr_virtual_pointer_v1_frame(pointer_device_.get());
     ASSERT_TRUE(connection_->Roundtrip());
-    pointer_at_ = to;
   }
   void ClickAt(QPoint at, ClickKind kind) {
     ASSERT_TRUE(clicks_->Click(at.x(), at.y(), kind));
@@ -221,7 +246,14 @@ class CaptureOverlayTest : public ::testing::Test {
     const bool has_read_out = crosshair.read_out.intersects(QRect(rect.x, rect.y, rect.width, rect.height));
     Comparison last;
     DispatchUntil([&] {
-      last = Compare(Screenshot(kOutputNames[output]), rect, scale, crosshair, pointer_at_);
+      const QImage shot =
+          in_sway_ ? SwayScreenshot(output_names_[output]) : testing::KWinScreenshot(output_names_[output]);
+      if (shot.isNull()) {
+        // None will come: KWin takes them only when granted and compositing with OpenGL.
+        last = {1, "no screenshot (scripts/wayland-env starts a session that gives them)"};
+        return true;
+      }
+      last = Compare(shot, rect, scale, crosshair, pointer_at_);
       return last.wrong == 0 && (last.text_pixels > 0 || !has_read_out);
     });
     return last;
@@ -236,11 +268,14 @@ class CaptureOverlayTest : public ::testing::Test {
     ASSERT_TRUE(DispatchUntil([&] { return target.ShownSize() == std::pair(outputs[1].width, outputs[1].height); }));
   }
 
+  static inline bool in_sway_ = false;
+  static inline const char* const* output_names_ = kSwayOutputNames;
   static inline std::unique_ptr<CompositorConnection> connection_;
-  static inline std::unique_ptr<VirtualPointerClicks> clicks_;
+  static inline std::unique_ptr<ClickPath> clicks_;
   static inline std::vector<LayoutRect> outputs_;
   static inline std::unique_ptr<ClickTarget> targets_[2];
-  static inline WaylandHandle<zwlr_virtual_pointer_v1> pointer_device_;
+  static inline WaylandHandle<zwlr_virtual_pointer_v1> pointer_device_;  // sway's
+  static inline std::unique_ptr<testing::KWinFakeInput> kwin_input_;     // KWin's pointer and keys
   // Where no cross of the tests comes near.
   static constexpr QPoint kPointerRest{1200, 30};
   QPoint pointer_at_;
@@ -260,7 +295,7 @@ TEST_F(CaptureOverlayTest, LinesCrossAtThePointAndTheRestShowsTheWindowsBeneath)
     SCOPED_TRACE("cross at " + std::to_string(cross.x()) + "," + std::to_string(cross.y()));
     const Crosshair crosshair = DrawAt(cross);
     for (int output = 0; output < 2; ++output) {
-      SCOPED_TRACE(kOutputNames[output]);
+      SCOPED_TRACE(output_names_[output]);
       const Comparison shown = WaitShown(output, crosshair);
       EXPECT_EQ(shown.wrong, 0) << shown.first_wrong;
       const QRect area(outputs_[output].x, outputs_[output].y, outputs_[output].width, outputs_[output].height);
@@ -332,6 +367,7 @@ TEST_P(OverlayInputTest, AfterReleaseTheReplayedClickReachesTheWindowBeneath) {
 }
 
 TEST_F(CaptureOverlayTest, FollowsAnOutputRescaledWhileOpen) {
+  if (!in_sway_) GTEST_SKIP() << "rescales an output through sway's IPC";
   DrawAt({-500, 200});
   // At scale 1 the second output is twice as large: its surface is sized and painted anew, the
   // layout's box grows, and the core places the crosshair in the new box.
@@ -348,6 +384,14 @@ TEST_F(CaptureOverlayTest, FollowsAnOutputRescaledWhileOpen) {
 }
 
 TEST_P(OverlayInputTest, EscClosesTheForm) {
+  if (!in_sway_) {
+    // KWin gives the overlay the keyboard as it maps it: Esc again until it has.
+    ASSERT_TRUE(DispatchUntil([&] {
+      kwin_input_->Chord({KEY_ESC});
+      return QTest::qWaitFor([&] { return !form_->Alive(); }, 200);
+    })) << "Esc never closed the overlay's form";
+    return;
+  }
   // wtype's virtual keyboard comes to the seat as it starts; the key follows once the overlay has it.
   QProcess wtype;
   wtype.start("wtype", {"-s", "500", "-k", "Escape"});
