@@ -1,6 +1,7 @@
 // The capture overlay where there is no layer shell (ScreenWindowsOverlay) in
 // mutter, over a white window of the test full screen on each monitor (one
-// monitor, or several with a scaled one among them; mutter's physical layout):
+// monitor for now; mutter's physical layout, where the windows count a scaled
+// monitor's pixels as the layout does):
 // what mutter shows through it (its ScreenCast's screenshots, pixel by pixel),
 // what it reports of the pointer, its buttons and Esc sent through a
 // RemoteDesktop portal session of the test's own, and the click that reaches
@@ -220,6 +221,10 @@ class GnomeCaptureOverlayTest : public ::testing::Test {
   static void SetUpTestSuite() {
     connection_ = CompositorConnection::Open();
     ASSERT_NE(connection_, nullptr) << "no Wayland compositor at WAYLAND_DISPLAY";
+    // xdg-shell lets a window choose its output only full screen, which mutter paints black behind;
+    // the maximised windows land where mutter places them, often several on one monitor.
+    several_monitors_ = connection_->Outputs().size() > 1;
+    if (several_monitors_) return;
     // The portal first: mutter's seat has no pointer before a remote desktop
     // session sends its first event.
     portal_ = std::make_unique<PortalSession>();
@@ -264,11 +269,8 @@ class GnomeCaptureOverlayTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    if (several_monitors_) GTEST_SKIP() << "on several monitors mutter places the overlay's windows itself";
     if (!connection_ || !portal_) GTEST_SKIP() << "the suite's session was not set up";
-    // xdg-shell lets a window choose its output only full screen, which mutter
-    // paints black behind; the maximised windows land where mutter places them,
-    // often several on one monitor.
-    if (monitors_.size() > 1) GTEST_SKIP() << "on several monitors mutter places the overlay's windows itself";
     form_ = std::make_unique<qt::QtForm>(CaptureFormSpec());
     OverlaySurfaces::Handlers handlers;
     handlers.pointer_moved = [this](std::int32_t x, std::int32_t y) { pointer_ = QPoint(x, y); };
@@ -326,6 +328,7 @@ class GnomeCaptureOverlayTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<CompositorConnection> connection_;
+  static inline bool several_monitors_ = false;
   static inline std::unique_ptr<PortalSession> portal_;
   static inline std::vector<LayoutRect> monitors_;
   static inline std::vector<std::unique_ptr<ClickTarget>> targets_;
