@@ -72,13 +72,16 @@ target_link_libraries(wayland_tests PRIVATE wayland_test_windows Qt6::Test GTest
 # The GlobalShortcuts portal the tests stand up on a bus of their own.
 target_compile_definitions(wayland_tests PRIVATE VORNICK_MOCK_PORTAL="${PROJECT_SOURCE_DIR}/tests/wayland/mock_portal.py")
 
-# Clicks through GNOME's RemoteDesktop portal, run in a headless mutter (scripts/wayland-env --gnome).
-add_executable(gnome_tests tests/wayland/gnome/portal_click_test.cpp tests/wayland/test_main.cpp)
+# Clicks through GNOME's RemoteDesktop portal and the capture overlay's windows, run in a headless mutter
+# (scripts/wayland-env --gnome).
+add_executable(gnome_tests tests/wayland/gnome/portal_click_test.cpp tests/wayland/gnome/capture_overlay_test.cpp
+  tests/wayland/test_main.cpp)
 target_include_directories(gnome_tests PRIVATE tests/wayland tests)
-target_link_libraries(gnome_tests PRIVATE wayland_test_windows Qt6::DBus GTest::gtest GTest::gmock)
-# The portal's dialog, answered as a user would.
+target_link_libraries(gnome_tests PRIVATE wayland_test_windows Qt6::DBus Qt6::Test GTest::gtest GTest::gmock)
+# The portal's dialog, answered as a user would; what mutter shows, through its ScreenCast.
 target_compile_definitions(gnome_tests PRIVATE
-  VORNICK_ANSWER_PORTAL_DIALOG="${PROJECT_SOURCE_DIR}/tests/wayland/gnome/answer_portal_dialog.py")
+  VORNICK_ANSWER_PORTAL_DIALOG="${PROJECT_SOURCE_DIR}/tests/wayland/gnome/answer_portal_dialog.py"
+  VORNICK_GNOME_SCREENSHOT="${PROJECT_SOURCE_DIR}/tests/wayland/gnome/screenshot.py")
 
 # The end-to-end tests' click target and mouse in a Wayland session (scripts/e2e-wayland).
 add_executable(wayland_click_target tests/wayland/e2e/click_target_main.cpp)

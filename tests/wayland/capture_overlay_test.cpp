@@ -317,7 +317,10 @@ class OverlayInputTest : public CaptureOverlayTest, public ::testing::WithParamI
     if (GetParam() == Surfaces::LayerShell) {
       Open(LayerShellOverlay::Create);
     } else {
-      Open(ScreenWindowsOverlay::Create);
+      // sway tiles a maximised window.
+      Open(+[](CompositorConnection& connection, OverlaySurfaces::Handlers handlers) {
+        return ScreenWindowsOverlay::Create(connection, std::move(handlers), ScreenCover::FullScreen);
+      });
     }
     if (!HasFatalFailure() && !IsSkipped()) WaitCovering();
   }

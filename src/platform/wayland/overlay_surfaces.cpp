@@ -8,7 +8,8 @@ namespace vornick::wayland {
 std::unique_ptr<OverlaySurfaces> OpenOverlaySurfaces(CompositorConnection& connection,
                                                      OverlaySurfaces::Handlers handlers) {
   if (std::unique_ptr<OverlaySurfaces> layers = LayerShellOverlay::Create(connection, handlers)) return layers;
-  return ScreenWindowsOverlay::Create(connection, std::move(handlers));
+  // GNOME's mutter, the one compositor without it that the program serves.
+  return ScreenWindowsOverlay::Create(connection, std::move(handlers), ScreenCover::Maximised);
 }
 
 }  // namespace vornick::wayland

@@ -35,7 +35,7 @@ constexpr int kFrameMs = 20;
 
 class ScreenWindow final : public QWidget {
  public:
-  ScreenWindow(ScreenWindowsOverlay& overlay, QScreen* screen) : overlay_(overlay), screen_(screen) {
+  ScreenWindow(ScreenWindowsOverlay& overlay, QScreen* screen, ScreenCover cover) : overlay_(overlay), screen_(screen) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -44,7 +44,11 @@ class ScreenWindow final : public QWidget {
     setWindowTitle(QStringLiteral("vornick capture"));
     setScreen(screen);
     setGeometry(screen->geometry());
-    showFullScreen();
+    if (cover == ScreenCover::Maximised) {
+      showMaximized();
+    } else {
+      showFullScreen();
+    }
     // Gone with its screen; the overlay drops it then.
     QObject::connect(screen, &QObject::destroyed, this, [this] { screen_ = nullptr; });
   }
@@ -58,11 +62,15 @@ class ScreenWindow final : public QWidget {
     painter.fillRect(rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (screen_ == nullptr) return;
-    // The pictures are placed from the overlay's origin; this window shows its screen's part.
-    const QPoint from = overlay_.origin() - screen_->geometry().topLeft();
+    // The pictures are placed from the overlay's origin, in layout pixels; this window shows its
+    // screen's part, at the window's pixels per layout pixel.
+    const double scale = 1.0 / LayoutPerWindowPixel();
+    painter.scale(scale, scale);
+    const QPoint from = overlay_.origin() - ShownOn().topLeft();
+    const QRect shown(QPoint(), ShownOn().size());
     for (const OverlayPicture& picture : overlay_.pictures_) {
       const QPoint at = picture.at + from;
-      if (picture.image.isNull() || !QRect(at, picture.image.size()).intersects(rect())) continue;
+      if (picture.image.isNull() || !QRect(at, picture.image.size()).intersects(shown)) continue;
       painter.setClipRegion(picture.opaque.translated(at));
       painter.drawImage(at, picture.image);
     }
@@ -81,10 +89,17 @@ class ScreenWindow final : public QWidget {
  private:
   void PointerAt(QPointF local) {
     if (screen_ == nullptr || !overlay_.handlers_.pointer_moved) return;
-    const QPoint corner = screen_->geometry().topLeft();
-    overlay_.handlers_.pointer_moved(corner.x() + static_cast<std::int32_t>(std::floor(local.x())),
-                                     corner.y() + static_cast<std::int32_t>(std::floor(local.y())));
+    const QPoint corner = ShownOn().topLeft();
+    const double scale = LayoutPerWindowPixel();
+    overlay_.handlers_.pointer_moved(corner.x() + static_cast<std::int32_t>(std::floor(local.x() * scale)),
+                                     corner.y() + static_cast<std::int32_t>(std::floor(local.y() * scale)));
   }
+  // The screen the compositor shows the window on, which may not be the one asked for (mutter
+  // places a maximised window where it likes).
+  QRect ShownOn() const { return QWidget::screen() != nullptr ? QWidget::screen()->geometry() : screen_->geometry(); }
+  // mutter's physical layout counts a scale-2 screen in its device pixels while the window's own
+  // coordinates are half as many; elsewhere one.
+  double LayoutPerWindowPixel() const { return width() > 0 ? static_cast<double>(ShownOn().width()) / width() : 1.0; }
   void Button(QMouseEvent* event, bool down) {
     PointerAt(event->position());
     const int number = ButtonNumber(event->button());
@@ -95,18 +110,18 @@ class ScreenWindow final : public QWidget {
   QScreen* screen_;
 };
 
-std::unique_ptr<ScreenWindowsOverlay> ScreenWindowsOverlay::Create(CompositorConnection& connection,
-                                                                   Handlers handlers) {
+std::unique_ptr<ScreenWindowsOverlay> ScreenWindowsOverlay::Create(CompositorConnection& connection, Handlers handlers,
+                                                                   ScreenCover cover) {
   if (QGuiApplication::screens().isEmpty()) return nullptr;
-  std::unique_ptr<ScreenWindowsOverlay> overlay(new ScreenWindowsOverlay(connection, std::move(handlers)));
+  std::unique_ptr<ScreenWindowsOverlay> overlay(new ScreenWindowsOverlay(connection, std::move(handlers), cover));
   for (QScreen* screen : QGuiApplication::screens()) overlay->CoverScreen(screen);
   QObject::connect(qGuiApp, &QGuiApplication::screenAdded, overlay.get(),
                    [o = overlay.get()](QScreen* screen) { o->CoverScreen(screen); });
   return overlay;
 }
 
-ScreenWindowsOverlay::ScreenWindowsOverlay(CompositorConnection& connection, Handlers handlers)
-    : connection_(connection), handlers_(std::move(handlers)) {}
+ScreenWindowsOverlay::ScreenWindowsOverlay(CompositorConnection& connection, Handlers handlers, ScreenCover cover)
+    : connection_(connection), handlers_(std::move(handlers)), cover_(cover) {}
 
 ScreenWindowsOverlay::~ScreenWindowsOverlay() { Release(); }
 
@@ -117,7 +132,7 @@ QPoint ScreenWindowsOverlay::origin() const {
 
 void ScreenWindowsOverlay::CoverScreen(QScreen* screen) {
   if (released_) return;
-  windows_.push_back(std::make_unique<ScreenWindow>(*this, screen));
+  windows_.push_back(std::make_unique<ScreenWindow>(*this, screen, cover_));
 }
 
 void ScreenWindowsOverlay::Show(std::vector<OverlayPicture> pictures) {

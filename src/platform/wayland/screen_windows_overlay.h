@@ -1,7 +1,7 @@
 // The capture overlay's surfaces where the compositor has no layer shell
-// (GNOME): a frameless, translucent full-screen window on every screen,
-// painted with the same pictures. Qt's own windows, so their pointer, button
-// and key events arrive through Qt's loop.
+// (GNOME): a frameless, translucent window covering every screen, painted
+// with the same pictures. Qt's own windows, so their pointer, button and key
+// events arrive through Qt's loop.
 #pragma once
 
 #include <QObject>
@@ -18,11 +18,20 @@ namespace vornick::wayland {
 
 class ScreenWindow;
 
+// How a window covers its screen. mutter (43) paints black behind a
+// full-screen window, whatever its alpha, so on GNOME it is maximised: it
+// covers the screen's work area (the whole screen without a panel), on the
+// screen mutter chooses (with several, often one for all). A tiling
+// compositor (sway, where the tests also put it up) gives a maximised window
+// only its tile: there it is full screen.
+enum class ScreenCover { Maximised, FullScreen };
+
 class ScreenWindowsOverlay final : public QObject, public OverlaySurfaces {
  public:
   // Puts up a window on every screen; `connection` (outliving this) gives
   // the layout and the round trip that Release waits for.
-  static std::unique_ptr<ScreenWindowsOverlay> Create(CompositorConnection& connection, Handlers handlers);
+  static std::unique_ptr<ScreenWindowsOverlay> Create(CompositorConnection& connection, Handlers handlers,
+                                                      ScreenCover cover);
   ScreenWindowsOverlay(const ScreenWindowsOverlay&) = delete;
   ScreenWindowsOverlay& operator=(const ScreenWindowsOverlay&) = delete;
   ~ScreenWindowsOverlay() override;
@@ -34,11 +43,12 @@ class ScreenWindowsOverlay final : public QObject, public OverlaySurfaces {
 
  private:
   friend class ScreenWindow;
-  ScreenWindowsOverlay(CompositorConnection& connection, Handlers handlers);
+  ScreenWindowsOverlay(CompositorConnection& connection, Handlers handlers, ScreenCover cover);
   void CoverScreen(QScreen* screen);
 
   CompositorConnection& connection_;
   Handlers handlers_;
+  ScreenCover cover_;
   std::vector<OverlayPicture> pictures_;
   std::vector<std::unique_ptr<ScreenWindow>> windows_;
   bool released_ = false;
