@@ -261,6 +261,8 @@ class VornickTestCase(unittest.TestCase):
     # What the build's window system cannot do, with why: {"keep on top": "reason", ...}. A scenario that
     # needs one of them asks for it with needs(); see each driver for the names it lists.
     lacks = {}
+    # How far the clicks' stamps may stray from when they were sent: whole-ms stamps.
+    stamp_slack_ms = 1
 
     def setUp(self):
         for variable in self.required_env:

@@ -266,6 +266,9 @@ class TestCase(wayland_driver.TestCase):
     }
 
     pointer_type = Pointer
+    # KWin stamps each fake-input event when it handles it, not with the sender's time: a first click
+    # handled a few ms late makes the next ones look early against it (seen: 2 ms on a busy machine).
+    stamp_slack_ms = 5
 
     def clock_ms(self):
         return realtime_ms()

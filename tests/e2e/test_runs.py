@@ -57,15 +57,15 @@ def clicks(target, same_click_ms):
     return found
 
 
-def early_clicks(got, waits):
+def early_clicks(got, waits, slack_ms):
     """The clicks made before the delays in front of them had passed, counted from the first click: with
-    deadlines kept, click k is never earlier than the first plus the waits before it. A ms of slack for
-    whole-ms stamps."""
+    deadlines kept, click k is never earlier than the first plus the waits before it, within `slack_ms`
+    (the test case's stamp_slack_ms)."""
     early = []
     for k in range(1, len(got)):
         due = sum(waits[:k])
         made = ms_between(got[0]["ms"], got[k]["ms"])
-        if made < due - 1:
+        if made < due - slack_ms:
             early.append((k + 1, made, due))
     return early
 
@@ -124,7 +124,7 @@ class RunTest(VornickTestCase):
         got = clicks(target, same_click_ms=50)
         self.assertEqual([{k: c[k] for k in ("button", "at", "presses", "releases")} for c in got],
                          [{k: e[k] for k in ("button", "at", "presses", "releases")} for e in expected])
-        self.assertEqual(early_clicks(got, [e["wait"] for e in expected]), [])
+        self.assertEqual(early_clicks(got, [e["wait"] for e in expected], self.stamp_slack_ms), [])
 
         self.assertEqual(app.text("标签1"), "当前循环次数：2")
         # 自动最小化 is checked at start: the window is down for the run and back up at its end.
@@ -146,7 +146,7 @@ class RunTest(VornickTestCase):
         self.assertEqual([(c["presses"], c["releases"]) for c in got], [(1, 1)] * 50)
         self.assertEqual([c["at"] for c in got],
                          ([target.point(100, 100)] * 5 + [target.point(200, 200)] * 5) * 5)
-        self.assertEqual(early_clicks(got, [10] * 50), [])
+        self.assertEqual(early_clicks(got, [10] * 50, self.stamp_slack_ms), [])
 
         # For the record, not a test: the spacing as the target received the clicks.
         received = [b["received_ms"] - a["received_ms"] for a, b in zip(got, got[1:])]

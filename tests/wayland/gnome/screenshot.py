@@ -25,12 +25,12 @@ def layout(bus):
                             MUTTER + ".DisplayConfig")
     _, monitors, logical, properties = config.GetCurrentState()
     modes = {}
-    for spec, monitor_modes, _ in monitors:
-        modes[str(spec[0])] = next((m[1], m[2]) for m in monitor_modes if m[6].get("is-current"))
+    for identity, monitor_modes, _ in monitors:
+        modes[str(identity[0])] = next((m[1], m[2]) for m in monitor_modes if m[6].get("is-current"))
     physical = int(properties.get("layout-mode", 1)) == 2
     right = bottom = 0
-    for x, y, scale, _, _, specs, _ in logical:
-        width, height = modes[str(specs[0][0])]
+    for x, y, scale, _, _, shown, _ in logical:
+        width, height = modes[str(shown[0][0])]
         if not physical:
             width, height = round(width / scale), round(height / scale)
         right, bottom = max(right, x + width), max(bottom, y + height)
