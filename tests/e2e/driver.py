@@ -261,8 +261,10 @@ class VornickTestCase(unittest.TestCase):
     # What the build's window system cannot do, with why: {"keep on top": "reason", ...}. A scenario that
     # needs one of them asks for it with needs(); see each driver for the names it lists.
     lacks = {}
-    # How far the clicks' stamps may stray from when they were sent: whole-ms stamps.
-    stamp_slack_ms = 1
+    # How far the clicks' stamps may stray from when they were sent: whole-ms stamps, and the receiving
+    # side (X server, Wine, compositor) stamps a click when it handles it, so a first click handled 2 ms
+    # late on a busy machine makes the next ones look 2 ms early (seen under Wine and in KWin).
+    stamp_slack_ms = 3
 
     def setUp(self):
         for variable in self.required_env:
