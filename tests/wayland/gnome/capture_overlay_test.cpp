@@ -29,6 +29,7 @@
 
 #include "capture/capture_form.h"
 #include "click_target.h"
+#include "overlay_crosshair.h"
 #include "platform/control_names.h"
 #include "platform/wayland/compositor_connection.h"
 #include "platform/wayland/form_overlay.h"
@@ -40,6 +41,7 @@ namespace vornick::wayland {
 namespace {
 
 using testing::ClickTarget;
+using testing::Crosshair;
 using testing::ReceivedButton;
 
 constexpr char kRemoteDesktop[] = "org.freedesktop.portal.RemoteDesktop";
@@ -168,12 +170,6 @@ QImage Screenshot() {
   return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
-// The crosshair as the capture core draws it at `cross` (global layout
-// coordinates), with the read-out at +10,+5.
-struct Crosshair {
-  QPoint cross;
-  QRect read_out;  // global layout coordinates
-};
 
 // How the screenshot differs, on a monitor, from the crosshair over the white
 // window: red exactly on the row and the column through the cross, the
@@ -307,24 +303,8 @@ class GnomeCaptureOverlayTest : public ::testing::Test {
   // coordinates counting from the layout's top-left.
   Crosshair DrawAt(QPoint cross) {
     const LayoutRect box = connection_->LayoutBox();
-    const QPoint origin(box.x, box.y);
-    EXPECT_EQ(overlay_->origin(), origin);
-    const QPoint at = cross - origin;
-    const auto place = [&](std::string_view control, int left, int top, int width, int height) {
-      form_->Set(control, Prop::Left, left);
-      form_->Set(control, Prop::Top, top);
-      form_->Set(control, Prop::Width, width);
-      form_->Set(control, Prop::Height, height);
-    };
-    place(kHorizontalLine, 0, at.y(), box.width, 1);
-    place(kVerticalLine, at.x(), 0, 1, box.height);
-    form_->Set(kReadOut, Prop::Left, at.x() + 10);
-    form_->Set(kReadOut, Prop::Top, at.y() + 5);
-    form_->SetText(kReadOut, "X:" + std::to_string(cross.x()) + " Y:" + std::to_string(cross.y()));
-    overlay_->Changed();
-    const QRect read_out(cross + QPoint(10, 5),
-                         QSize(form_->Get(kReadOut, Prop::Width), form_->Get(kReadOut, Prop::Height)));
-    return {cross, read_out};
+    EXPECT_EQ(overlay_->origin(), QPoint(box.x, box.y));
+    return testing::DrawCrosshair(*form_, *overlay_, box, cross);
   }
 
   static inline std::unique_ptr<CompositorConnection> connection_;
